@@ -1,0 +1,110 @@
+#include "engine/slot_wave.h"
+
+#include <cstring>
+
+#include "base/result_code.h"
+#include "engine/sound_engine.h"
+
+namespace zk::engine {
+
+SlotWave::SlotWave(SoundEngine* engine, const char* path, double syncPeriodMs, bool fitted, int pitch,
+                   RiffFile* songFile, const ChunkInfo* parent)
+    : Wave(engine, nullptr, false),
+      synchronised_(true),
+      fitted_(fitted),
+      looped_(true),
+      syncPeriodMs_(syncPeriodMs),
+      pitch_(pitch) {
+    load(path, songFile, parent);
+}
+
+SlotWave::SlotWave(SoundEngine* engine, const char* path, bool looped, int pitch, RiffFile* songFile,
+                   const ChunkInfo* parent)
+    : Wave(engine, nullptr, false), looped_(looped), pitch_(pitch) {
+    load(path, songFile, parent);
+}
+
+SlotWave::~SlotWave() {
+    backup_.free();
+    hasBackup_ = false;
+}
+
+void SlotWave::load(const char* path, RiffFile* songFile, const ChunkInfo* parent) {
+    const std::string given = path ? path : "";
+    if (songFile && readWave(given, *songFile, Descend::FindChunk, parent) == kOk) return;
+    if (given.empty()) return;
+    if (loadFromPath(given) != kOk) {
+        const std::string last = lastPathComponent(given);
+        if (last == given || loadFromPath(last) != kOk) return;
+    }
+    path_ = given;
+}
+
+void SlotWave::restoreStoredSizes() {
+    pcm_.dataBytes = storedBytes_;
+    pcm_.frames = storedFrames_;
+    pcm_.durationMs = storedDurationMs_;
+}
+
+int SlotWave::convert() {
+    if (!backup_.allocate(storedBytes_)) return kOutOfMemory;
+    std::memcpy(backup_.data(), pcm_.data.data(), std::min<std::size_t>(storedBytes_, pcm_.data.size()));
+    hasBackup_ = true;
+    // Pitch and fitting come from the wave-processing transforms.
+    return kOk;
+}
+
+int SlotWave::convertStored() {
+    restoreStored();
+    restoreStoredSizes();
+    return convert();
+}
+
+void SlotWave::restoreStored() {
+    if (!hasBackup_) return;
+    pcm_.data.swap(backup_);
+    backup_.free();
+    hasBackup_ = false;
+}
+
+int SlotWave::prepare() {
+    storedBytes_ = pcm_.dataBytes;
+    storedFrames_ = pcm_.frames;
+    storedDurationMs_ = pcm_.durationMs;
+    releasePlayback();
+    int code = convert();
+    if (code != kOk) return code;
+    code = Wave::createPlaybackBuffer();
+    if (code != kOk) return code;
+    restoreStored();
+    return kOk;
+}
+
+void SlotWave::setLooped(bool looped) {
+    if (!synchronised_) looped_ = looped;
+}
+
+int SlotWave::setSynchronised(bool fitted) {
+    synchronised_ = true;
+    looped_ = true;
+    fitted_ = fitted;
+    syncPeriodMs_ = 1.0 / engine_->timeFactor();
+    restoreStoredSizes();
+    return prepare();
+}
+
+int SlotWave::setUnsynchronised() {
+    if (!synchronised_) return kOk;
+    restoreStoredSizes();
+    synchronised_ = false;
+    return prepare();
+}
+
+int SlotWave::setPitch(int semitones) {
+    if (semitones < -12 || semitones > 12 || semitones == pitch_) return kOk;
+    pitch_ = semitones;
+    restoreStoredSizes();
+    return prepare();
+}
+
+}  // namespace zk::engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/wave.h"
+
+namespace zk::engine {
+
+/* SlotWave
+The sound of a key. The data block keeps the stored samples (at the storage format, before pitch
+and fitting); prepare() derives the playable sound, puts it into the sound buffer and restores
+the stored samples, while the size fields describe the prepared sound. */
+class SlotWave : public Wave {
+public:
+    // A synchronised sound: looped, fitted to or padded to `syncPeriodMs`.
+    SlotWave(SoundEngine* engine, const char* path, double syncPeriodMs, bool fitted, int pitch,
+             RiffFile* songFile = nullptr, const ChunkInfo* parent = nullptr);
+    // A one-shot or looped sound.
+    SlotWave(SoundEngine* engine, const char* path, bool looped, int pitch,
+             RiffFile* songFile = nullptr, const ChunkInfo* parent = nullptr);
+    ~SlotWave() override;
+
+    int createPlaybackBuffer() override { return prepare(); }
+    int prepare();
+
+    bool isSynchronised() const { return synchronised_; }
+    bool isLooped() const { return looped_; }
+    bool isFitted() const { return fitted_; }
+    int getPitch() const { return pitch_; }
+    double syncPeriodMs() const { return syncPeriodMs_; }
+    std::uint32_t storedBytes() const { return storedBytes_; }
+    std::uint32_t storedFrames() const { return storedFrames_; }
+    double storedDurationMs() const { return storedDurationMs_; }
+
+    void setLooped(bool looped);
+    int setSynchronised(bool fitted);
+    int setUnsynchronised();
+    int setPitch(int semitones);
+
+    // The prepared sound's derivation without the sound buffer, from the stored samples:
+    // afterwards the data block holds the prepared samples and the size fields describe them,
+    // until restoreStored() (the render mixes from this state).
+    int convertStored();
+    // Puts the stored samples back into the data block after convert().
+    void restoreStored();
+    bool hasBackup() const { return hasBackup_; }
+
+private:
+    void load(const char* path, RiffFile* songFile, const ChunkInfo* parent);
+    void restoreStoredSizes();
+    int convert();
+
+    bool synchronised_ = false;
+    bool fitted_ = false;
+    bool looped_ = false;
+    double syncPeriodMs_ = 0.0;
+    int pitch_ = 0;
+    std::uint32_t storedBytes_ = 0;
+    std::uint32_t storedFrames_ = 0;
+    double storedDurationMs_ = 0.0;
+    MemoryBlock backup_;
+    bool hasBackup_ = false;
+};
+
+}  // namespace zk::engine
