@@ -39,7 +39,7 @@ bool RiffFile::openCreate(const std::string& path) {
     for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
         std::string temp = path + ".~zk" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         // 0666 lets the umask decide the permissions, as for any newly created file.
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             return false;

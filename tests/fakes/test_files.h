@@ -33,6 +33,10 @@ void putF32(Bytes& b, float v);
 void putF64(Bytes& b, double v);
 void append(Bytes& b, const Bytes& more);
 void appendText(Bytes& b, const std::string& text);
+inline Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // A chunk: identifier, size, payload and the pad byte of an odd size.
 Bytes chunk(const char* id, const Bytes& payload);
