@@ -47,6 +47,11 @@ enum ResultCode : int {
     // Beyond the historical table: a "chan" chunk naming a channel, or a "wave" chunk naming
     // a slot, outside 0..63.
     kBadIndex = 42,
+    // Screen data: a BMP that is not a 24-bit bottom-up picture or whose header promises more
+    // bytes than the file holds; a picture without one non-black pixel; a malformed font file.
+    kBadBitmap = 43,
+    kBlankBitmap = 44,
+    kBadFont = 45,
 };
 
 }  // namespace zk
