@@ -61,8 +61,10 @@ int SoundEngine::play(double startPosition) {
     for (int i = 0; i < kMaxChannels; ++i)
         if (channels_[i]) dispatchChannel(i, startPosition);
 
+    // The clock starts counting here, so that everything play() set up lies at elapsed 0.
+    elapsedMs_.store(0.0);
     clockRunning_.store(true);
-    clock_ = std::thread(&SoundEngine::clockThread, this);
+    clock_ = std::thread(&SoundEngine::clockThread, this, nowMs_(), startPosition);
     return kOk;
 }
 
@@ -87,14 +89,7 @@ void SoundEngine::stop() {
     masterCursor_ = masters_.begin();
 }
 
-void SoundEngine::clockThread() {
-    double startMs = 0.0, p0 = 0.0;
-    {
-        std::lock_guard guard(lock_);
-        elapsedMs_.store(0.0);
-        p0 = position_.load();
-        startMs = nowMs_();
-    }
+void SoundEngine::clockThread(double startMs, double p0) {
     // Ticks follow a fixed 40 ms grid; stop() wakes the thread at once.
     auto deadline = std::chrono::steady_clock::now();
     while (state_.load() == 1) {

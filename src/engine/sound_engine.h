@@ -121,7 +121,7 @@ protected:
     int readChanChunk(RiffFile& file, const ChunkInfo& riff);
     int writeChanChunk(RiffFile& file, int channel) const;
     int writeWaveChunk(RiffFile& file, int slot, bool storeSamples, bool writeWavFiles) const;
-    void clockThread();
+    void clockThread(double startMs, double startPosition);
     void clockTick();
     void releaseVoice(Channel& ch);
     void detachVoices(const SlotWave* wave);
