@@ -11,9 +11,14 @@ template <typename T>
 std::string shortest(T v) {
     if (std::isnan(v)) return "null";  // JSON has no NaN or infinity
     if (std::isinf(v)) return v > 0 ? "1e999" : "-1e999";
-    char buf[64];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    // Plain decimals read best; very large or small magnitudes fall back to an exponent.
+    char buf[400];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed);
     std::string s(buf, end);
+    if (ec != std::errc() || s.size() > 24) {
+        auto [e2, ec2] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+        s.assign(buf, e2);
+    }
     if (s.find_first_of(".eE") == std::string::npos) s += ".0";
     return s;
 }

@@ -48,7 +48,8 @@ void SlotWave::restoreStoredSizes() {
 
 int SlotWave::convert() {
     if (!backup_.allocate(storedBytes_)) return kOutOfMemory;
-    std::memcpy(backup_.data(), pcm_.data.data(), std::min<std::size_t>(storedBytes_, pcm_.data.size()));
+    const std::size_t bytes = std::min<std::size_t>(storedBytes_, pcm_.data.size());
+    if (bytes) std::memcpy(backup_.data(), pcm_.data.data(), bytes);
     hasBackup_ = true;
     // Pitch and fitting come from the wave-processing transforms.
     return kOk;

@@ -144,6 +144,7 @@ int Wave::readWave(const std::string& path, RiffFile& file, Descend mode, const 
     if (code != kOk) return code;
     pcm_.frames = framesOf(pcm_.dataBytes, pcm_.format);
     pcm_.durationMs = double(pcm_.frames) / pcm_.format.samplesPerSec * 1000.0;
+    if (pcm_.frames == 0) return kEmptyData;  // too short to keep one frame at the storage rate
 
     code = createPlaybackBuffer();
     if (code != kOk) {

@@ -1,0 +1,107 @@
+// zelkora-cli as scripts use it: exit statuses, messages, and the files it writes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+
+#include "engine/sound_engine.h"
+#include "fakes/test_files.h"
+#include "platform/null/null_sound_device.h"
+
+namespace zk::test {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+CliRun cli(const std::string& args) {
+    const std::string command = std::string(ZK_CLI) + " " + args + " 2>&1";
+    CliRun r{-1, {}};
+    std::FILE* p = popen(command.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    CliTest() {
+        e.setDeviceFactory([] { return platform::createNullSoundDevice(false); });
+        e.initDevice(16, nullptr, false);
+    }
+    std::string wav(const std::string& name, std::vector<int> samples, std::uint32_t rate = 22050) {
+        writeFile(dir.file(name), wavFile(rate, 16, 1, samples));
+        return dir.file(name);
+    }
+    TempDir dir;
+    engine::SoundEngine e{22050, 16, 0};
+};
+
+TEST_F(CliTest, InfoJsonDescribesTheSong) {
+    e.setTimeFactor(0.0005);
+    ASSERT_EQ(e.createWave(5, wav("bass.wav", std::vector<int>(44100, 3)).c_str(), true, true, false, -3), 0);
+    e.addEvent(0, engine::ChannelEvent::start(0.25, 5));
+    e.addEvent(0, engine::ChannelEvent::position(2.0, 1.0f, 0.0f, -2.5f));
+    e.insertMasterEvent({0.0, engine::kMasterVolume, -2000});
+    ASSERT_EQ(e.saveSong(dir.file("s.zks"), true, false), 0);
+    const CliRun r = cli("info " + dir.file("s.zks") + " --json");
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* part : {"\"version\": 4100", "\"channelCount\": 16", "\"waveCount\": 1",
+                             "\"timeFactor\": 0.0005", "\"syncTimeMs\": 2000.0",
+                             "\"masters\": [{\"time\": 0.0, \"kind\": 0, \"value\": -2000}]",
+                             "{\"time\": 0.25, \"kind\": 0, \"wave\": 5, \"volume\": 0, \"offset\": 0.0}",
+                             "{\"time\": 2.0, \"kind\": 2, \"x\": 1.0, \"y\": 0.0, \"z\": -2.5}",
+                             "\"slot\": 5, \"pitch\": -3, \"synchronised\": 1, \"fitted\": 0, \"looped\": 1",
+                             "\"storedFrames\": 44100"})
+        EXPECT_NE(r.out.find(part), std::string::npos) << part << "\n" << r.out;
+}
+
+TEST_F(CliTest, CopyReproducesACanonicalSong) {
+    ASSERT_EQ(e.createWave(0, wav("k.wav", {1, 2, 3, 4}).c_str(), false, false, false, 0), 0);
+    e.addEvent(3, engine::ChannelEvent::start(0.5, 0));
+    ASSERT_EQ(e.saveSong(dir.file("a.zks"), true, false), 0);
+    ASSERT_EQ(cli("copy " + dir.file("a.zks") + " " + dir.file("b.zks") + " --embed-samples").status, 0);
+    EXPECT_EQ(readFile(dir.file("a.zks")), readFile(dir.file("b.zks")));
+}
+
+TEST_F(CliTest, PrepareWritesTheConvertedSound) {
+    const std::string in = wav("in.wav", {100, 200, 300, 400}, 44100);
+    ASSERT_EQ(cli("prepare " + in + " " + dir.file("out.wav")).status, 0);
+    EXPECT_EQ(readFile(dir.file("out.wav")),
+              riff("WAVE", chunk("fmt ", fmtPayload(1, 1, 22050, 16)) + chunk("data", pcmBytes({100, 300}, 16))));
+    ASSERT_EQ(cli("prepare " + in + " " + dir.file("out8.wav") + " --storage 44100:8").status, 0);
+    EXPECT_EQ(readFile(dir.file("out8.wav")),
+              riff("WAVE", chunk("fmt ", fmtPayload(1, 1, 44100, 8)) + chunk("data", Bytes{128, 128, 129, 129})));
+}
+
+TEST_F(CliTest, FailuresAndWrongUsage) {
+    struct Case { std::string args; int status; std::string text; };
+    const Case cases[] = {
+        {"info " + dir.file("none.zks"), 1, "zelkora-cli: cannot load " + dir.file("none.zks") +
+                                                ": the song file cannot be opened (code 30)"},
+        {"prepare " + dir.file("none.wav") + " " + dir.file("o.wav"), 1, "(code 7)"},
+        {"info", 2, "Usage: zelkora-cli info"},
+        {"info a.zks --bogus", 2, "unknown option --bogus"},
+        {"prepare a.wav b.wav --storage 48000:16", 2, "bad --storage"},
+        {"prepare a.wav b.wav --pitch 13", 2, "--pitch"},
+        {"prepare a.wav b.wav --fit", 2, "--fit needs --sync-ms"},
+        {"frobnicate", 2, "unknown command"},
+        {"copy --help", 0, "--embed-samples"},
+        {"--help", 0, "zelkora-cli prepare"},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.text), std::string::npos) << c.args << "\n" << r.out;
+    }
+    EXPECT_FALSE(fileExists(dir.file("o.wav")));
+}
+
+}  // namespace
+}  // namespace zk::test
