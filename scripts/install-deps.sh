@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfftw3-dev libopenal-dev libopenal-data qt6-base-dev librtmidi-dev
   xvfb xauth sox
+  libfreetype-dev xfonts-base
 )
 missing=()
 for p in "${packages[@]}"; do
