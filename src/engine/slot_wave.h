@@ -46,6 +46,21 @@ public:
     void restoreStored();
     bool hasBackup() const { return hasBackup_; }
 
+    // Offline mixing (the render): the prepared sound stepped sample by sample.
+    // Starts at `startMs` into the sound; `stepMs` is the output sample period (0 keeps the
+    // step). Returns the convert step's code.
+    int startMixing(double startMs, double stepMs);
+    void endMixing();
+    bool isMixing() const { return mixSamples_ != nullptr; }
+    // Moves on by one output sample; a one-shot ends its mixing at its end.
+    void advanceMixing();
+    // The sample at the current position in -1..1, interpolated towards the next (the last
+    // towards the first); 0 when not mixing.
+    double currentSample() const;
+    // Fills `out` with the next `count` samples, advancing after each but the last (the caller
+    // advances once more after its dispatch).
+    void mixBlock(double* out, std::size_t count);
+
 private:
     void load(const char* path, RiffFile* songFile, const ChunkInfo* parent);
     void restoreStoredSizes();
@@ -61,6 +76,11 @@ private:
     double storedDurationMs_ = 0.0;
     MemoryBlock backup_;
     bool hasBackup_ = false;
+
+    const std::uint8_t* mixSamples_ = nullptr;
+    double mixFrames_ = 0.0;
+    double mixPosition_ = 0.0;
+    double mixStep_ = 0.0;
 };
 
 }  // namespace zk::engine

@@ -105,6 +105,16 @@ public:
     // The clock's time in milliseconds (a steady clock unless a test gives its own).
     void setTimeSource(std::function<double()> nowMs);
 
+    // Offline render to a 16-bit WAV file (user-interface thread, song stopped). Returns 0, 23,
+    // 24 or 34; cancelRender() (any thread) ends it after the sample in progress, with the file
+    // completed normally.
+    int renderToWave(const std::string& path, std::int32_t sampleRate, bool stereo, double startMs,
+                     double endMs);
+    void cancelRender();
+    // The song's end in sync periods: every channel's last event, plus one period when a
+    // sound is still open after it.
+    double songEnd() const;
+
     // Sound output.
     bool use3D() const { return use3D_; }
     platform::SoundDevice* device() const { return device_.get(); }
@@ -126,6 +136,11 @@ protected:
     void releaseVoice(Channel& ch);
     void detachVoices(const SlotWave* wave);
     void applyMaster(const MasterEvent& event);
+    void renderBegin(double startMs, double msPerSample);
+    void renderDispatchMaster();
+    void renderDispatchChannel(Channel& ch, double time);
+    void computeRenderGains(Channel& ch);
+    void renderFinish();
 
     std::uint32_t sampleRate_, bitsPerSample_, stereo_;
     std::string songFolder_;
@@ -133,7 +148,7 @@ protected:
     int channelCount_ = 0;
     int waveCount_ = 0;
     std::atomic<double> elapsedMs_{0.0};
-    double renderEndMs_ = 0.0;
+    std::atomic<double> renderEndMs_{0.0};
     std::atomic<double> position_{0.0};
     std::atomic<double> timeFactor_;
     void* window_ = nullptr;

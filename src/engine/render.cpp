@@ -1,0 +1,272 @@
+// The offline render: the song's events replayed exactly as playback does, every wave stepped
+// through its prepared samples, mixed with the channels' volumes and a simple stereo placement.
+//
+// Events only take effect between samples, so the mix runs in blocks up to the next sample at
+// which something is due; within a block every channel is summed over the whole block in
+// ascending channel order, which gives the same additions, in the same order, as summing the
+// channels sample by sample.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/result_code.h"
+#include "engine/sound_engine.h"
+
+namespace zk::engine {
+namespace {
+
+constexpr std::size_t kMaxBlock = 4096;
+constexpr double kProgressStep = 0.004;
+
+}  // namespace
+
+void SoundEngine::cancelRender() {
+    std::lock_guard guard(lock_);
+    renderEndMs_.store(-1.0);
+}
+
+double SoundEngine::songEnd() const {
+    double end = 0.0;
+    for (const auto& c : channels_) {
+        if (!c || !c->firstEvent) continue;
+        bool open = false;
+        for (const ChannelEvent* e = c->firstEvent; e; e = e->next) {
+            if (e->kind == kStart) open = true;
+            if (e->kind == kStop) open = false;
+        }
+        const double channelEnd = c->lastEvent->time + (open ? 1.0 : 0.0);
+        end = std::max(end, channelEnd);
+    }
+    return end;
+}
+
+void SoundEngine::computeRenderGains(Channel& ch) {
+    const double d = std::sqrt(double(ch.x) * ch.x + double(ch.y) * ch.y + double(ch.z) * ch.z);
+    ch.distanceGain = 1.0 / (0.04 * d * d + 1.0);
+    if (d == 0.0) {
+        ch.leftGain = ch.rightGain = 1.0;
+        return;
+    }
+    const double nx = ch.x / d;
+    if (nx < 0.0) {
+        ch.leftGain = 1.0;
+        ch.rightGain = 1.0 + nx;
+    } else {
+        ch.leftGain = 1.0 - nx;
+        ch.rightGain = 1.0;
+    }
+}
+
+void SoundEngine::renderDispatchMaster() {
+    const double now = position();
+    for (; masterCursor_ != masters_.end() && masterCursor_->time < now; ++masterCursor_) {
+        const MasterEvent& m = *masterCursor_;
+        auto setEnabled = [this](int n, bool on) {
+            if (Channel* c = channel(n)) c->enabled = on ? 1 : 0;
+        };
+        switch (m.kind) {
+            case kMasterVolume:
+                renderVolume_ = m.value;
+                renderGain_ = std::pow(10.0, m.value / 2000.0);
+                break;
+            case kEnableChannel:
+            case kDisableChannel:
+                if (m.value >= 0 && m.value < kMaxChannels) setEnabled(m.value, m.kind == kEnableChannel);
+                break;
+            case kEnableTrack:
+            case kDisableTrack:
+                if (m.value >= 0 && m.value <= 3)
+                    for (int i = 16 * m.value; i < 16 * m.value + 16; ++i) setEnabled(i, m.kind == kEnableTrack);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SoundEngine::renderDispatchChannel(Channel& ch, double t) {
+    for (; ch.cursor && ch.cursor->time <= t; ch.cursor = ch.cursor->next) {
+        const ChannelEvent& e = *ch.cursor;
+        switch (e.kind) {
+            case kStart: {
+                if (e.volume() >= -10000 && e.volume() <= 0) {
+                    ch.volume = e.volume();
+                    ch.linearVolume = std::pow(10.0, ch.volume / 2000.0);
+                }
+                ch.voice = wave(e.waveIndex() < kMaxWaves ? int(e.waveIndex()) : -1);
+                SlotWave* v = ch.voice;
+                if (v && !v->isSynchronised()) {
+                    const double d = (t - e.time + e.offset) / timeFactor();
+                    if (v->isLooped() || v->durationMs() > d) v->startMixing(d, 0.0);
+                }
+                break;
+            }
+            case kStop:
+                if (ch.voice && !ch.voice->isSynchronised()) ch.voice->endMixing();
+                ch.voice = nullptr;
+                break;
+            case kPosition:
+                ch.x = e.x();
+                ch.y = e.y();
+                ch.z = e.z();
+                computeRenderGains(ch);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void SoundEngine::renderBegin(double startMs, double msPerSample) {
+    position_.store(startMs * timeFactor());
+    elapsedMs_.store(startMs);
+    masterCursor_ = masters_.begin();
+    renderVolume_ = 0.0;
+    renderGain_ = 1.0;
+    for (auto& w : waves_) {
+        if (!w) continue;
+        w->startMixing(startMs, msPerSample);
+        if (!w->isSynchronised()) w->endMixing();
+    }
+    renderDispatchMaster();
+    for (auto& c : channels_) {
+        if (!c) continue;
+        c->cursor = c->firstEvent;
+        computeRenderGains(*c);
+        renderDispatchChannel(*c, position());
+    }
+}
+
+void SoundEngine::renderFinish() {
+    elapsedMs_.store(0.0);
+    position_.store(0.0);
+    // The render's voices are not left attached: the next playback would find the channels
+    // busy and skip their Starts.
+    for (auto& c : channels_)
+        if (c) {
+            c->cursor = c->firstEvent;
+            c->voice = nullptr;
+        }
+    for (auto& w : waves_)
+        if (w) w->endMixing();
+}
+
+int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, bool stereo, double startMs,
+                              double endMs) {
+    RiffFile file;
+    if (sampleRate <= 0 || !file.openCreate(path)) return kWaveCreate;
+    ChunkInfo riff;
+    riff.formType = le::fourcc("WAVE");
+    if (!file.createChunk(riff, true)) return kChunkCreate;
+    ChunkInfo fmt;
+    fmt.id = le::fourcc("fmt ");
+    if (!file.createChunk(fmt)) return kChunkCreate;
+    std::uint8_t record[wave::WaveFormat::kRecordBytes];
+    wave::WaveFormat::pcm(std::uint32_t(sampleRate), 16, stereo ? 2 : 1).encode(record);
+    if (!file.write(record, sizeof record) || !file.ascend(fmt)) return kWriteFailed;
+    ChunkInfo data;
+    data.id = le::fourcc("data");
+    if (!file.createChunk(data)) return kChunkCreate;
+
+    const double msPerSample = 1000.0 / sampleRate;
+    const double progressStep = 1000.0 / ((endMs - startMs) * sampleRate);
+    double reported = 0.0, pending = 0.0;
+    renderBegin(startMs, msPerSample);
+    const double outputGain = stereo ? 32767.0 : 0.5 * 32767.0;
+    renderEndMs_.store(endMs);
+
+    std::vector<double> left(kMaxBlock), right(kMaxBlock);
+    std::vector<double> voices(kMaxBlock * kMaxWaves);
+    std::vector<std::uint8_t> out(kMaxBlock * 4);
+    int result = kOk;
+    const double tf = timeFactor();
+    while (elapsedMs_.load(std::memory_order_relaxed) < renderEndMs_.load(std::memory_order_relaxed)) {
+        // The next times at which a master event (strictly after) or a channel event comes due.
+        double masterDue = INFINITY, channelDue = INFINITY;
+        if (masterCursor_ != masters_.end()) masterDue = masterCursor_->time;
+        for (const auto& c : channels_)
+            if (c && c->cursor) channelDue = std::min(channelDue, c->cursor->time);
+
+        // How many samples until something is due: the block ends with that sample.
+        double e = elapsedMs_.load(std::memory_order_relaxed), p = position(), pend = pending;
+        const double end = renderEndMs_.load(std::memory_order_relaxed);
+        std::size_t n = 0;
+        while (true) {
+            ++n;
+            e += msPerSample;
+            p += msPerSample * tf;
+            pend += progressStep;
+            if (n == kMaxBlock || pend >= kProgressStep || !(e < end) || p > masterDue || p >= channelDue) break;
+        }
+
+        // Each wave being mixed runs through the block once, whether a channel hears it or not.
+        int voiceSlot[kMaxChannels];
+        bool heard[kMaxWaves] = {};
+        for (int ch = 0; ch < kMaxChannels; ++ch) {
+            const Channel* c = channels_[ch].get();
+            voiceSlot[ch] = -1;
+            if (!c || !c->enabled || !c->voice) continue;
+            for (int i = 0; i < kMaxWaves; ++i)
+                if (waves_[i].get() == c->voice) voiceSlot[ch] = i;
+            if (voiceSlot[ch] >= 0) heard[voiceSlot[ch]] = true;
+        }
+        for (int i = 0; i < kMaxWaves; ++i) {
+            SlotWave* w = waves_[i].get();
+            double* v = &voices[std::size_t(i) * kMaxBlock];
+            if (!w || !w->isMixing()) {
+                if (heard[i]) std::fill_n(v, n, 0.0);
+            } else if (heard[i]) {
+                w->mixBlock(v, n);
+            } else {
+                for (std::size_t k = 0; k + 1 < n; ++k) w->advanceMixing();
+            }
+        }
+        std::fill_n(left.begin(), n, 0.0);
+        std::fill_n(right.begin(), n, 0.0);
+        for (int ch = 0; ch < kMaxChannels; ++ch) {
+            const Channel* c = channels_[ch].get();
+            if (voiceSlot[ch] < 0) continue;
+            const double* v = &voices[std::size_t(voiceSlot[ch]) * kMaxBlock];
+            const double lv = c->linearVolume, lg = c->leftGain, rg = c->rightGain, dg = c->distanceGain;
+            for (std::size_t k = 0; k < n; ++k) {
+                left[k] += v[k] * lv * lg * dg;
+                right[k] += v[k] * lv * rg * dg;
+            }
+        }
+        for (std::size_t k = 0; k < n; ++k) {
+            double l = left[k] * renderGain_, r = right[k] * renderGain_;
+            if (!stereo) l = l + r;
+            l = std::clamp(l, -1.0, 1.0);
+            r = std::clamp(r, -1.0, 1.0);
+            if (stereo) {
+                le::put16(out.data() + 4 * k, std::uint16_t(std::int16_t(l * outputGain)));
+                le::put16(out.data() + 4 * k + 2, std::uint16_t(std::int16_t(r * outputGain)));
+            } else {
+                le::put16(out.data() + 2 * k, std::uint16_t(std::int16_t(l * outputGain)));
+            }
+        }
+        if (!file.write(out.data(), n * (stereo ? 4 : 2))) {
+            result = kWriteFailed;
+            break;
+        }
+        elapsedMs_.store(e, std::memory_order_relaxed);
+        position_.store(p);
+        pending = pend;
+        renderDispatchMaster();
+        for (auto& c : channels_)
+            if (c) renderDispatchChannel(*c, p);
+        for (auto& w : waves_)
+            if (w) w->advanceMixing();
+        if (pending >= kProgressStep) {
+            reported += pending;
+            pending = 0.0;
+            progressFraction(reported);
+        }
+    }
+    renderFinish();
+    if (result != kOk) return result;
+    if (!file.ascend(data) || !file.ascend(riff)) return kChunkClose;
+    return file.commit() ? kOk : kWriteFailed;
+}
+
+}  // namespace zk::engine
