@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "base/byte_order.h"
 #include "engine/sound_engine.h"
 #include "fakes/test_files.h"
 #include "platform/null/null_sound_device.h"
@@ -78,6 +79,41 @@ TEST_F(CliTest, PrepareWritesTheConvertedSound) {
     ASSERT_EQ(cli("prepare " + in + " " + dir.file("out8.wav") + " --storage 44100:8").status, 0);
     EXPECT_EQ(readFile(dir.file("out8.wav")),
               riff("WAVE", chunk("fmt ", fmtPayload(1, 1, 44100, 8)) + chunk("data", Bytes{128, 128, 129, 129})));
+}
+
+TEST_F(CliTest, RenderDefaultsToTheSongsEnd) {
+    e.setTimeFactor(0.01);  // sync time 100 ms
+    ASSERT_EQ(e.createWave(0, wav("k.wav", std::vector<int>(2205, 8192)).c_str(), false, true, false, 0), 0);
+    e.addEvent(0, engine::ChannelEvent::start(0.0, 0));
+    e.addEvent(0, engine::ChannelEvent::stop(2.0, 0));  // song end: 2 periods = 200 ms
+    ASSERT_EQ(e.saveSong(dir.file("r.zks"), true, false), 0);
+    ASSERT_EQ(cli("render " + dir.file("r.zks") + " " + dir.file("r.wav") + " --rate 11025").status, 0);
+    const Bytes out = readFile(dir.file("r.wav"));
+    ASSERT_GE(out.size(), 46u);
+    EXPECT_EQ(le::u32(out.data() + 24), 11025u);
+    const std::size_t samples = (out.size() - 46) / 2;
+    EXPECT_GE(samples, 2205u);
+    EXPECT_LE(samples, 2206u);
+    EXPECT_EQ(le::i16(out.data() + 46), 8191);
+    ASSERT_EQ(cli("render " + dir.file("r.zks") + " " + dir.file("s.wav") + " --stereo --seconds 0.5").status, 0);
+    EXPECT_NEAR(double(readFile(dir.file("s.wav")).size() - 46) / 4, 22050.0, 1.0);
+}
+
+TEST_F(CliTest, CtrlCCancelsARenderIntoAValidFile) {
+    e.setTimeFactor(0.001);
+    ASSERT_EQ(e.createWave(0, wav("k.wav", std::vector<int>(22050, 100)).c_str(), true, true, false, 0), 0);
+    e.addEvent(0, engine::ChannelEvent::start(0.0, 0));
+    ASSERT_EQ(e.saveSong(dir.file("long.zks"), true, false), 0);
+    const std::string out = dir.file("long.wav");
+    // Ten hours of stereo would take long; the interrupt comes after a moment.
+    const CliRun r = cli("render " + dir.file("long.zks") + " " + out +
+                         " --stereo --seconds 8000 & pid=$!; sleep 0.5; kill -INT $pid; wait $pid; echo exit=$?");
+    EXPECT_NE(r.out.find("exit=130"), std::string::npos) << r.out;
+    const Bytes file = readFile(out);
+    ASSERT_GE(file.size(), 46u);
+    EXPECT_EQ(le::u32(file.data() + 42), file.size() - 46);
+    EXPECT_EQ(le::u32(file.data() + 4), file.size() - 8);
+    EXPECT_LT(file.size(), 8000u * 44100 * 4);
 }
 
 TEST_F(CliTest, FailuresAndWrongUsage) {
