@@ -81,10 +81,11 @@ int stretchToPeriod(PcmSound& sound, StoredSize stored, double periodMs) {
     sound.durationMs = periodMs;
     if (newFrames == sound.frames) return kOk;
 
-    const std::uint32_t oldBytes = std::min<std::uint32_t>(sound.dataBytes, sound.frames * bpf);
     const std::uint32_t newBytes = newFrames * bpf;
     MemoryBlock temp;  // the samples before stretching; the data block starts afresh
     temp.swap(sound.data);
+    const std::uint32_t oldBytes =
+        std::uint32_t(std::min<std::size_t>({sound.dataBytes, std::size_t(sound.frames) * bpf, temp.size()}));
     if (!sound.data.allocate(newBytes)) {
         sound.data.swap(temp);
         return kOutOfMemory;
