@@ -4,6 +4,9 @@
 
 #include "base/result_code.h"
 #include "engine/sound_engine.h"
+#include "wave/pitch_shift.h"
+#include "wave/spectrum.h"
+#include "wave/sync_fitting.h"
 
 namespace zk::engine {
 
@@ -51,8 +54,15 @@ int SlotWave::convert() {
     const std::size_t bytes = std::min<std::size_t>(storedBytes_, pcm_.data.size());
     if (bytes) std::memcpy(backup_.data(), pcm_.data.data(), bytes);
     hasBackup_ = true;
-    // Pitch and fitting come from the wave-processing transforms.
-    return kOk;
+    int code = kOk;
+    if (pitch_ != 0) code = wave::pitchShift(pcm_, pitch_);
+    if (code != kOk) return code;
+    if (synchronised_) {
+        const wave::StoredSize stored{storedBytes_, storedFrames_};
+        code = fitted_ ? wave::stretchToPeriod(pcm_, stored, syncPeriodMs_)
+                       : wave::padToPeriods(pcm_, stored, syncPeriodMs_);
+    }
+    return code;
 }
 
 int SlotWave::convertStored() {
@@ -75,10 +85,27 @@ int SlotWave::prepare() {
     releasePlayback();
     int code = convert();
     if (code != kOk) return code;
+    spectrum_.clear();
+    code = wave::analyseSpectrum(pcm_, spectrum_, [this](double f) { engine_->progressStepFraction(f); });
+    if (code != kOk) return code;
     code = Wave::createPlaybackBuffer();
     if (code != kOk) return code;
     restoreStored();
     return kOk;
+}
+
+double SlotWave::bandLevelAt(int band, double timeMs) const {
+    return wave::bandLevelAt(spectrum_, looped_, band, timeMs);
+}
+
+std::uint8_t SlotWave::frameLevelAt(double timeMs) const {
+    return wave::frameLevelAt(spectrum_, looped_, timeMs);
+}
+
+double SlotWave::bandLevelNow(int band) const {
+    std::optional<std::uint32_t> position;
+    if (hasSoundBuffer()) position = playPositionBytes();
+    return wave::bandLevelNow(spectrum_, looped_, band, position, pcm_.dataBytes, pcm_.durationMs);
 }
 
 void SlotWave::setLooped(bool looped) {

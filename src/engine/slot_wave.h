@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/wave.h"
+#include "wave/spectrum_table.h"
 
 namespace zk::engine {
 
@@ -46,6 +47,13 @@ public:
     void restoreStored();
     bool hasBackup() const { return hasBackup_; }
 
+    // The spectrum of the prepared sound (empty for sounds shorter than 20 ms).
+    const wave::SpectrumTable& spectrum() const { return spectrum_; }
+    double bandLevelAt(int band, double timeMs) const;
+    std::uint8_t frameLevelAt(double timeMs) const;
+    // The band's level where the sound buffer is playing now.
+    double bandLevelNow(int band) const;
+
     // Offline mixing (the render): the prepared sound stepped sample by sample.
     // Starts at `startMs` into the sound; `stepMs` is the output sample period (0 keeps the
     // step). Returns the convert step's code.
@@ -76,6 +84,7 @@ private:
     double storedDurationMs_ = 0.0;
     MemoryBlock backup_;
     bool hasBackup_ = false;
+    wave::SpectrumTable spectrum_;
 
     const std::uint8_t* mixSamples_ = nullptr;
     double mixFrames_ = 0.0;

@@ -266,6 +266,12 @@ void SoundEngine::releaseChannel(int n) {
     releaseVoice(*ch);
 }
 
+double SoundEngine::channelBandLevel(int n, int band) const {
+    const Channel* ch = channel(n);
+    if (!ch || !ch->enabled || !ch->voice) return 0.0;
+    return ch->voice->bandLevelNow(band);
+}
+
 void SoundEngine::insertMasterEvent(const MasterEvent& event) {
     // Before the first event of equal or later time; from the tail, as the list is in order.
     auto it = masters_.end();

@@ -79,6 +79,9 @@ public:
     void clearRecording3D(int channel);
     int triggerChannel(int channel, int slot);
     void releaseChannel(int channel);
+    // The level of a band of the channel's voice now; 0 unless the channel is enabled and has
+    // a voice.
+    double channelBandLevel(int channel, int band) const;
 
     // Master events, read from song files and written back.
     const std::list<MasterEvent>& masterEvents() const { return masters_; }
