@@ -13,8 +13,9 @@ namespace zk::platform::openal {
 namespace {
 
 constexpr std::uint32_t kFallbackRate = 44100;
-// The period of the shipped configuration: cursors move as they would on a sound card.
-constexpr std::uint32_t kFallbackBlockFrames = 256;
+// 23 ms steps: fine enough for cursors nobody hears, and each wake-up of the thread costs
+// more than mixing the block.
+constexpr std::uint32_t kFallbackBlockFrames = 1024;
 
 const char* const kSilentStatus = "Brak urządzenia dźwiękowego: program działa bez dźwięku.";
 
