@@ -6,7 +6,7 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfftw3-dev libopenal-dev libopenal-data qt6-base-dev librtmidi-dev
-  xvfb xauth sox
+  xvfb xauth sox bc
   libfreetype-dev xfonts-base rubberband-cli
 )
 missing=()

@@ -226,11 +226,13 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
         for (int ch = 0; ch < kMaxChannels; ++ch) {
             const Channel* c = channels_[ch].get();
             if (voiceSlot[ch] < 0) continue;
-            const double* v = &voices[std::size_t(voiceSlot[ch]) * kMaxBlock];
+            const double* __restrict v = &voices[std::size_t(voiceSlot[ch]) * kMaxBlock];
+            double* __restrict l = left.data();
+            double* __restrict r = right.data();
             const double lv = c->linearVolume, lg = c->leftGain, rg = c->rightGain, dg = c->distanceGain;
             for (std::size_t k = 0; k < n; ++k) {
-                left[k] += v[k] * lv * lg * dg;
-                right[k] += v[k] * lv * rg * dg;
+                l[k] += v[k] * lv * lg * dg;
+                r[k] += v[k] * lv * rg * dg;
             }
         }
         for (std::size_t k = 0; k < n; ++k) {

@@ -1,4 +1,5 @@
 // A slot wave mixed offline: the render steps through its prepared samples itself.
+#include <algorithm>
 #include <cmath>
 
 #include "base/byte_order.h"
@@ -57,10 +58,62 @@ double SlotWave::currentSample() const {
     return ((mixSamples_[i] - 128) * (1.0 - f) + (mixSamples_[j] - 128) * f) / 128.0;
 }
 
+namespace {
+
+// The sample loop of mixBlock for one sample format: the same arithmetic as currentSample()
+// and advanceMixing(), with the per-sample calls and format tests lifted out.
+template <bool k16Bit>
+std::size_t mixSamples(const std::uint8_t* samples, double frames, double& position, double step, bool looped,
+                       double* out, std::size_t count) {
+    // First the positions, whose repeated additions form one serial chain, then the samples,
+    // which are independent of each other and overlap freely.
+    std::size_t done = count;
+    out[0] = position;
+    if (looped) {
+        for (std::size_t k = 1; k < count; ++k) {
+            position += step;
+            while (position >= frames) position -= frames;
+            while (position < 0.0) position += frames;
+            out[k] = position;
+        }
+    } else {
+        for (std::size_t k = 1; k < count; ++k) {
+            position += step;
+            if (position >= frames) {
+                done = k;  // the one-shot ended: the rest of the block is silence
+                break;
+            }
+            out[k] = position;
+        }
+    }
+    const auto n = std::uint32_t(frames);
+    for (std::size_t k = 0; k < done; ++k) {
+        const double p = out[k];
+        const auto i = std::uint32_t(p);
+        const double f = p - double(i);  // p >= 0, so this is its fraction
+        const std::uint32_t j = i + 1 >= n ? i + 1 - n : i + 1;
+        if constexpr (k16Bit)
+            out[k] = (le::i16(samples + 2 * i) * (1.0 - f) + le::i16(samples + 2 * j) * f) / 32768.0;
+        else
+            out[k] = ((samples[i] - 128) * (1.0 - f) + (samples[j] - 128) * f) / 128.0;
+    }
+    return done;
+}
+
+}  // namespace
+
 void SlotWave::mixBlock(double* out, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        out[k] = currentSample();
-        if (k + 1 < count) advanceMixing();
+    if (!isMixing()) {
+        std::fill_n(out, count, 0.0);
+        return;
+    }
+    const std::size_t done =
+        pcm_.format.is16Bit()
+            ? mixSamples<true>(mixSamples_, mixFrames_, mixPosition_, mixStep_, looped_, out, count)
+            : mixSamples<false>(mixSamples_, mixFrames_, mixPosition_, mixStep_, looped_, out, count);
+    if (done < count) {
+        endMixing();
+        std::fill(out + done, out + count, 0.0);
     }
 }
 
