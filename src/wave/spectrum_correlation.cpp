@@ -30,9 +30,11 @@ constexpr std::uint32_t kMaxRowFrames = 1u << 16;
 
 // correlate8: sums x[i] × cosine[i][b] and x[i] × sine[i][b] over i in order, for the 8 bands b
 // at once (tables laid out [i][band]). One version per instruction set, chosen for the running
-// processor when the program starts; none may use FMA, which would change the double sums.
+// processor at the first call; none may use FMA, which would change the double sums. The choice
+// is an ordinary test rather than an ifunc: ifunc resolvers run before the sanitizers' runtimes
+// are up.
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
-#define ZK_BASELINE __attribute__((target("default")))
+#define ZK_BASELINE
 #define ZK_AVX2 __attribute__((target("avx2")))
 
 typedef double Vec2d __attribute__((vector_size(16)));
@@ -48,7 +50,7 @@ typedef float Vec8f __attribute__((vector_size(32)));
         acc += (xi) * lanes_;                  \
     } while (0)
 
-ZK_BASELINE void correlate8(const double* x, const double* cosine, const double* sine,
+ZK_BASELINE void correlate8Base(const double* x, const double* cosine, const double* sine,
                             std::uint32_t l, double* c, double* s) {
     Vec2d c0 = {}, c1 = {}, c2 = {}, c3 = {}, s0 = {}, s1 = {}, s2 = {}, s3 = {};
     for (std::uint32_t i = 0; i < l; ++i) {
@@ -71,7 +73,7 @@ ZK_BASELINE void correlate8(const double* x, const double* cosine, const double*
     }
 }
 
-ZK_AVX2 void correlate8(const double* x, const double* cosine, const double* sine, std::uint32_t l,
+ZK_AVX2 void correlate8Avx2(const double* x, const double* cosine, const double* sine, std::uint32_t l,
                         double* c, double* s) {
     Vec4d c0 = {}, c1 = {}, s0 = {}, s1 = {};
     for (std::uint32_t i = 0; i < l; ++i) {
@@ -89,7 +91,7 @@ ZK_AVX2 void correlate8(const double* x, const double* cosine, const double* sin
     }
 }
 
-ZK_BASELINE void correlate8(const float* x, const float* cosine, const float* sine, std::uint32_t l,
+ZK_BASELINE void correlate8Base(const float* x, const float* cosine, const float* sine, std::uint32_t l,
                             float* c, float* s) {
     Vec4f c0 = {}, c1 = {}, s0 = {}, s1 = {};
     for (std::uint32_t i = 0; i < l; ++i) {
@@ -107,7 +109,7 @@ ZK_BASELINE void correlate8(const float* x, const float* cosine, const float* si
     }
 }
 
-ZK_AVX2 void correlate8(const float* x, const float* cosine, const float* sine, std::uint32_t l,
+ZK_AVX2 void correlate8Avx2(const float* x, const float* cosine, const float* sine, std::uint32_t l,
                         float* c, float* s) {
     Vec8f c0 = {}, s0 = {};
     for (std::uint32_t i = 0; i < l; ++i) {
@@ -117,6 +119,19 @@ ZK_AVX2 void correlate8(const float* x, const float* cosine, const float* sine, 
     for (int k = 0; k < 8; ++k) c[k] = c0[k], s[k] = s0[k];
 }
 #undef ZK_STEP
+
+bool hasAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+template <typename F>
+void correlate8(const F* x, const F* cosine, const F* sine, std::uint32_t l, F* c, F* s) {
+    if (hasAvx2())
+        correlate8Avx2(x, cosine, sine, l, c, s);
+    else
+        correlate8Base(x, cosine, sine, l, c, s);
+}
 #else
 template <typename F>
 void correlate8(const F* x, const F* cosine, const F* sine, std::uint32_t l, F* c, F* s) {
