@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "base/byte_order.h"
 #include "engine/sound_engine.h"
@@ -114,6 +117,37 @@ TEST_F(CliTest, CtrlCCancelsARenderIntoAValidFile) {
     EXPECT_EQ(le::u32(file.data() + 42), file.size() - 46);
     EXPECT_EQ(le::u32(file.data() + 4), file.size() - 8);
     EXPECT_LT(file.size(), 8000u * 44100 * 4);
+}
+
+TEST_F(CliTest, SpectrumOfAOneKilohertzSine) {
+    std::vector<int> sine(22050);
+    for (int i = 0; i < 22050; ++i) sine[i] = int(std::lround(12000 * std::sin(2 * M_PI * 1000.0 * i / 22050)));
+    const std::string in = wav("k1.wav", sine);
+    for (const char* mode : {"0", "1", "2"}) {
+        const CliRun r = cli("spectrum " + in + " --mode " + mode + " 2>/dev/null");
+        ASSERT_EQ(r.status, 0) << mode;
+        std::istringstream lines(r.out);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_EQ(line, "row,b0,b1,b2,b3,b4,b5,b6,b7,level");
+        int rows = 0;
+        while (std::getline(lines, line)) {
+            std::vector<double> v;
+            std::istringstream fields(line);
+            for (std::string f; std::getline(fields, f, ',');) v.push_back(std::stod(f));
+            ASSERT_EQ(v.size(), 10u) << line;
+            EXPECT_EQ(v[0], rows);
+            // 1 kHz is the fifth band's frequency: it dominates every row of the correlations
+            // (the FFT's sums saturate several bands of so loud a tone).
+            if (std::string(mode) != "1")
+                EXPECT_EQ(std::max_element(v.begin() + 1, v.begin() + 9) - v.begin() - 1, 4) << mode << ": " << line;
+            for (int b = 1; b <= 8; ++b) EXPECT_TRUE(v[b] >= 0.0 && v[b] <= 1.0) << line;
+            EXPECT_TRUE(v[9] >= 0 && v[9] <= 8) << line;
+            ++rows;
+        }
+        EXPECT_EQ(rows, 50) << mode;
+    }
+    EXPECT_EQ(cli("spectrum " + in + " --mode 3").status, 2);
 }
 
 TEST_F(CliTest, FailuresAndWrongUsage) {
