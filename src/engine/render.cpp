@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/result_code.h"
+#include "engine/render_mix.h"
 #include "engine/sound_engine.h"
 
 namespace zk::engine {
@@ -210,31 +211,29 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
                 if (waves_[i].get() == c->voice) voiceSlot[ch] = i;
             if (voiceSlot[ch] >= 0) heard[voiceSlot[ch]] = true;
         }
+        // Positions of every wave being mixed (a wave nobody hears only moves on), then each
+        // channel reads its voice's samples at them and adds them in channel order.
+        std::size_t heardUpTo[kMaxWaves] = {};
         for (int i = 0; i < kMaxWaves; ++i) {
             SlotWave* w = waves_[i].get();
-            double* v = &voices[std::size_t(i) * kMaxBlock];
-            if (!w || !w->isMixing()) {
-                if (heard[i]) std::fill_n(v, n, 0.0);
-            } else if (heard[i]) {
-                w->mixBlock(v, n);
-            } else {
+            if (!w || !w->isMixing()) continue;
+            if (heard[i])
+                heardUpTo[i] = w->mixPositions(&voices[std::size_t(i) * kMaxBlock], n);
+            else
                 for (std::size_t k = 0; k + 1 < n; ++k) w->advanceMixing();
-            }
         }
         std::fill_n(left.begin(), n, 0.0);
         std::fill_n(right.begin(), n, 0.0);
         for (int ch = 0; ch < kMaxChannels; ++ch) {
             const Channel* c = channels_[ch].get();
-            if (voiceSlot[ch] < 0) continue;
-            const double* __restrict v = &voices[std::size_t(voiceSlot[ch]) * kMaxBlock];
-            double* __restrict l = left.data();
-            double* __restrict r = right.data();
-            const double lv = c->linearVolume, lg = c->leftGain, rg = c->rightGain, dg = c->distanceGain;
-            for (std::size_t k = 0; k < n; ++k) {
-                l[k] += v[k] * lv * lg * dg;
-                r[k] += v[k] * lv * rg * dg;
-            }
+            const int slot = voiceSlot[ch];
+            if (slot < 0 || heardUpTo[slot] == 0) continue;  // silence adds nothing
+            accumulateVoice(waves_[slot]->mixSource(), &voices[std::size_t(slot) * kMaxBlock], heardUpTo[slot],
+                            {c->linearVolume, c->leftGain, c->rightGain, c->distanceGain}, left.data(),
+                            right.data());
         }
+        for (int i = 0; i < kMaxWaves; ++i)
+            if (heard[i] && waves_[i] && heardUpTo[i] < n) waves_[i]->endMixing();  // a one-shot ended
         for (std::size_t k = 0; k < n; ++k) {
             double l = left[k] * renderGain_, r = right[k] * renderGain_;
             if (!stereo) l = l + r;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/byte_order.h"
 #include "engine/wave.h"
 #include "wave/spectrum_table.h"
 
@@ -68,6 +69,26 @@ public:
     // Fills `out` with the next `count` samples, advancing after each but the last (the caller
     // advances once more after its dispatch).
     void mixBlock(double* out, std::size_t count);
+
+    // The same in two steps, for a caller that reads the samples itself: the positions of the
+    // next `count` samples (advancing after each but the last), and how many come before a
+    // one-shot ends. The samples stay readable through mixSource() until the caller ends the
+    // mixing of a one-shot that ended (done < count).
+    std::size_t mixPositions(double* out, std::size_t count);
+    struct MixSource {
+        const std::uint8_t* samples;
+        std::uint32_t frames;
+        bool is16Bit;
+        // The sample at position p (0 <= p < frames), as currentSample() reads it.
+        double sampleAt(double p) const {
+            const auto i = std::uint32_t(p);
+            const double f = p - double(i);
+            const std::uint32_t j = i + 1 >= frames ? i + 1 - frames : i + 1;
+            if (is16Bit) return (le::i16(samples + 2 * i) * (1.0 - f) + le::i16(samples + 2 * j) * f) / 32768.0;
+            return ((samples[i] - 128) * (1.0 - f) + (samples[j] - 128) * f) / 128.0;
+        }
+    };
+    MixSource mixSource() const { return {mixSamples_, std::uint32_t(mixFrames_), pcm_.format.is16Bit()}; }
 
 private:
     void load(const char* path, RiffFile* songFile, const ChunkInfo* parent);

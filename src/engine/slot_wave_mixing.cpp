@@ -23,6 +23,11 @@ int SlotWave::startMixing(double startMs, double stepMs) {
     }
     const double k = startMs / pcm_.durationMs;
     const double frac = k - std::floor(k);
+    // The render reads samples four bytes at a time: keep that much readable past the end.
+    if (pcm_.data.size() < std::size_t(pcm_.dataBytes) + 4 && !pcm_.data.resize(std::size_t(pcm_.dataBytes) + 4)) {
+        restoreStored();
+        return kOutOfMemory;
+    }
     mixSamples_ = pcm_.data.data();
     mixPosition_ = std::isfinite(frac) ? mixFrames_ * frac : 0.0;
     if (stepMs != 0.0) mixStep_ = pcm_.format.samplesPerSec * 0.001 * stepMs;
@@ -58,63 +63,43 @@ double SlotWave::currentSample() const {
     return ((mixSamples_[i] - 128) * (1.0 - f) + (mixSamples_[j] - 128) * f) / 128.0;
 }
 
-namespace {
-
-// The sample loop of mixBlock for one sample format: the same arithmetic as currentSample()
-// and advanceMixing(), with the per-sample calls and format tests lifted out.
-template <bool k16Bit>
-std::size_t mixSamples(const std::uint8_t* samples, double frames, double& position, double step, bool looped,
-                       double* out, std::size_t count) {
-    // First the positions, whose repeated additions form one serial chain, then the samples,
-    // which are independent of each other and overlap freely.
+std::size_t SlotWave::mixPositions(double* out, std::size_t count) {
+    if (!isMixing()) return 0;
+    out[0] = mixPosition_;
+    double p = mixPosition_;
+    const double step = mixStep_, frames = mixFrames_;
     std::size_t done = count;
-    out[0] = position;
-    if (looped) {
+    if (looped_) {
         for (std::size_t k = 1; k < count; ++k) {
-            position += step;
-            while (position >= frames) position -= frames;
-            while (position < 0.0) position += frames;
-            out[k] = position;
+            p += step;
+            while (p >= frames) p -= frames;
+            // A forward step never leaves a wrapped position below 0; only a backward one can.
+            if (step < 0.0)
+                while (p < 0.0) p += frames;
+            out[k] = p;
         }
     } else {
         for (std::size_t k = 1; k < count; ++k) {
-            position += step;
-            if (position >= frames) {
-                done = k;  // the one-shot ended: the rest of the block is silence
+            p += step;
+            if (p >= frames) {
+                done = k;  // the one-shot ends here: the rest of the block is silence
                 break;
             }
-            out[k] = position;
+            out[k] = p;
         }
     }
-    const auto n = std::uint32_t(frames);
-    for (std::size_t k = 0; k < done; ++k) {
-        const double p = out[k];
-        const auto i = std::uint32_t(p);
-        const double f = p - double(i);  // p >= 0, so this is its fraction
-        const std::uint32_t j = i + 1 >= n ? i + 1 - n : i + 1;
-        if constexpr (k16Bit)
-            out[k] = (le::i16(samples + 2 * i) * (1.0 - f) + le::i16(samples + 2 * j) * f) / 32768.0;
-        else
-            out[k] = ((samples[i] - 128) * (1.0 - f) + (samples[j] - 128) * f) / 128.0;
-    }
+    mixPosition_ = p;
     return done;
 }
 
-}  // namespace
-
 void SlotWave::mixBlock(double* out, std::size_t count) {
-    if (!isMixing()) {
-        std::fill_n(out, count, 0.0);
-        return;
+    const std::size_t done = mixPositions(out, count);
+    if (done > 0) {
+        MixSource source = mixSource();
+        for (std::size_t k = 0; k < done; ++k) out[k] = source.sampleAt(out[k]);
     }
-    const std::size_t done =
-        pcm_.format.is16Bit()
-            ? mixSamples<true>(mixSamples_, mixFrames_, mixPosition_, mixStep_, looped_, out, count)
-            : mixSamples<false>(mixSamples_, mixFrames_, mixPosition_, mixStep_, looped_, out, count);
-    if (done < count) {
-        endMixing();
-        std::fill(out + done, out + count, 0.0);
-    }
+    std::fill(out + done, out + count, 0.0);
+    if (done < count) endMixing();
 }
 
 }  // namespace zk::engine
