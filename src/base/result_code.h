@@ -52,6 +52,8 @@ enum ResultCode : int {
     kBadBitmap = 43,
     kBlankBitmap = 44,
     kBadFont = 45,
+    // A program data file that must be there (the skin script, a skin bitmap) cannot be read.
+    kDataFileMissing = 46,
 };
 
 }  // namespace zk
