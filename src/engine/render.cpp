@@ -181,6 +181,8 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
     std::vector<std::uint8_t> out(kMaxBlock * 4);
     int result = kOk;
     const double tf = timeFactor();
+    const std::size_t maxBlock = renderReference_ ? 1 : kMaxBlock;
+    const auto accumulate = renderReference_ ? accumulateVoicePlain : accumulateVoice;
     while (elapsedMs_.load(std::memory_order_relaxed) < renderEndMs_.load(std::memory_order_relaxed)) {
         // The next times at which a master event (strictly after) or a channel event comes due.
         double masterDue = INFINITY, channelDue = INFINITY;
@@ -197,7 +199,7 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
             e += msPerSample;
             p += msPerSample * tf;
             pend += progressStep;
-            if (n == kMaxBlock || pend >= kProgressStep || !(e < end) || p > masterDue || p >= channelDue) break;
+            if (n == maxBlock || pend >= kProgressStep || !(e < end) || p > masterDue || p >= channelDue) break;
         }
 
         // Each wave being mixed runs through the block once, whether a channel hears it or not.
@@ -217,10 +219,11 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
         for (int i = 0; i < kMaxWaves; ++i) {
             SlotWave* w = waves_[i].get();
             if (!w || !w->isMixing()) continue;
-            if (heard[i])
+            if (heard[i]) {
                 heardUpTo[i] = w->mixPositions(&voices[std::size_t(i) * kMaxBlock], n);
-            else
-                for (std::size_t k = 0; k + 1 < n; ++k) w->advanceMixing();
+            } else if (w->mixPositions(nullptr, n) < n) {
+                w->endMixing();  // an unheard one-shot ran out
+            }
         }
         std::fill_n(left.begin(), n, 0.0);
         std::fill_n(right.begin(), n, 0.0);
@@ -228,7 +231,7 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
             const Channel* c = channels_[ch].get();
             const int slot = voiceSlot[ch];
             if (slot < 0 || heardUpTo[slot] == 0) continue;  // silence adds nothing
-            accumulateVoice(waves_[slot]->mixSource(), &voices[std::size_t(slot) * kMaxBlock], heardUpTo[slot],
+            accumulate(waves_[slot]->mixSource(), &voices[std::size_t(slot) * kMaxBlock], heardUpTo[slot],
                             {c->linearVolume, c->leftGain, c->rightGain, c->distanceGain}, left.data(),
                             right.data());
         }

@@ -73,7 +73,7 @@ public:
     // The same in two steps, for a caller that reads the samples itself: the positions of the
     // next `count` samples (advancing after each but the last), and how many come before a
     // one-shot ends. The samples stay readable through mixSource() until the caller ends the
-    // mixing of a one-shot that ended (done < count).
+    // mixing of a one-shot that ended (done < count). A null `out` only moves on.
     std::size_t mixPositions(double* out, std::size_t count);
     struct MixSource {
         const std::uint8_t* samples;

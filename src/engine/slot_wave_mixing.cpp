@@ -63,33 +63,55 @@ double SlotWave::currentSample() const {
     return ((mixSamples_[i] - 128) * (1.0 - f) + (mixSamples_[j] - 128) * f) / 128.0;
 }
 
+namespace {
+
+// The looped position sequence: p += step, wrapped into 0..frames, written to `out` (when
+// given) for k = 1 .. count-1. Between wraps the additions run without the wrap test, for as
+// many steps as certainly stay below `frames`; the sums are the same either way.
+double loopPositions(double p, double step, double frames, double* out, std::size_t count) {
+    std::size_t k = 1;
+    while (k < count) {
+        if (step > 0.0 && std::isfinite(step)) {
+            const double room = (frames - p) / step - 2.0;
+            std::size_t safe = room > 0.0 ? std::size_t(std::min(room, double(count - k))) : 0;
+            if (out) {
+                for (; safe > 0; --safe) out[k++] = p += step;
+            } else {
+                for (; safe > 0; --safe, ++k) p += step;
+            }
+            if (k >= count) break;
+        }
+        p += step;
+        while (p >= frames) p -= frames;
+        // A forward step never leaves a wrapped position below 0; only a backward one can.
+        if (step < 0.0)
+            while (p < 0.0) p += frames;
+        if (out) out[k] = p;
+        ++k;
+    }
+    return p;
+}
+
+}  // namespace
+
 std::size_t SlotWave::mixPositions(double* out, std::size_t count) {
     if (!isMixing()) return 0;
-    out[0] = mixPosition_;
-    double p = mixPosition_;
-    const double step = mixStep_, frames = mixFrames_;
-    std::size_t done = count;
+    if (out) out[0] = mixPosition_;
     if (looped_) {
-        for (std::size_t k = 1; k < count; ++k) {
-            p += step;
-            while (p >= frames) p -= frames;
-            // A forward step never leaves a wrapped position below 0; only a backward one can.
-            if (step < 0.0)
-                while (p < 0.0) p += frames;
-            out[k] = p;
+        mixPosition_ = loopPositions(mixPosition_, mixStep_, mixFrames_, out, count);
+        return count;
+    }
+    double p = mixPosition_;
+    for (std::size_t k = 1; k < count; ++k) {
+        p += mixStep_;
+        if (p >= mixFrames_) {
+            mixPosition_ = p;
+            return k;  // the one-shot ends here: the rest of the block is silence
         }
-    } else {
-        for (std::size_t k = 1; k < count; ++k) {
-            p += step;
-            if (p >= frames) {
-                done = k;  // the one-shot ends here: the rest of the block is silence
-                break;
-            }
-            out[k] = p;
-        }
+        if (out) out[k] = p;
     }
     mixPosition_ = p;
-    return done;
+    return count;
 }
 
 void SlotWave::mixBlock(double* out, std::size_t count) {

@@ -114,6 +114,9 @@ public:
     int renderToWave(const std::string& path, std::int32_t sampleRate, bool stereo, double startMs,
                      double endMs);
     void cancelRender();
+    // Renders sample by sample with the plain loops (the definition the blocked, vectorised
+    // render must match; for tests).
+    void setRenderReference(bool reference) { renderReference_ = reference; }
     // The song's end in sync periods: every channel's last event, plus one period when a
     // sound is still open after it.
     double songEnd() const;
@@ -165,6 +168,7 @@ protected:
     std::array<std::unique_ptr<SlotWave>, kMaxWaves> waves_{};
     std::array<std::unique_ptr<Channel>, kMaxChannels> channels_{};
     std::function<void(double)> positionCallback_;
+    bool renderReference_ = false;
     double renderGain_ = 1.0;
     double renderVolume_ = 0.0;
 

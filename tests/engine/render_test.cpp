@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <random>
 
 #include "base/result_code.h"
 #include "engine/render_dialog.h"
@@ -143,6 +145,53 @@ TEST_F(RenderTest, CancelGivesAValidShorterFile) {
 
 TEST_F(RenderTest, FailuresLeaveNothingBehind) {
     EXPECT_EQ(engine.renderToWave(dir.file("no/such/folder.wav"), 22050, false, 0.0, 10.0), kWaveCreate);
+}
+
+// The blocked, vectorised render gives the sample-by-sample render's output byte for byte, on a
+// song that uses every kind of sound and event.
+TEST_F(RenderTest, BlockedRenderEqualsTheSampleBySampleDefinition) {
+    std::mt19937 random(11);
+    auto noise = [&](const std::string& name, int frames, std::uint16_t bits) {
+        std::vector<int> s(frames);
+        for (int& v : s) v = bits == 16 ? int(random() % 40000) - 20000 : int(random() % 256);
+        writeFile(dir.file(name), wavFile(22050, bits, 1, s));
+        return dir.file(name);
+    };
+    engine.setTimeFactor(1.0 / 730.0);
+    ASSERT_EQ(engine.createWave(0, noise("a.wav", 16000, 16).c_str(), true, true, false, 0), kOk);   // padded loop
+    ASSERT_EQ(engine.createWave(1, noise("b.wav", 14000, 16).c_str(), true, true, true, 2), kOk);    // fitted, pitched
+    ASSERT_EQ(engine.createWave(2, noise("c.wav", 3000, 16).c_str(), false, false, false, -3), kOk); // one-shot
+    ASSERT_EQ(engine.createWave(3, noise("d.wav", 999, 8).c_str(), false, true, false, 0), kOk);     // 8-bit loop
+    ASSERT_EQ(engine.createWave(4, noise("e.wav", 5000, 16).c_str(), false, false, false, 0), kOk);  // unheard
+    std::uniform_real_distribution<double> when(0.0, 6.0);
+    for (int i = 0; i < 40; ++i) {
+        const int ch = int(random() % 4);
+        const double t = when(random);
+        engine.addEvent(ch, ChannelEvent::start(t, std::uint32_t(ch), -int(random() % 3000), when(random) / 8));
+        engine.addEvent(ch, ChannelEvent::stop(t + when(random) / 4, std::uint32_t(ch)));
+        engine.addEvent(ch, ChannelEvent::position(when(random), float(random() % 7) - 3.0f, 0.5f, float(random() % 5)));
+    }
+    engine.addEvent(5, ChannelEvent::start(0.5, 2));  // a second channel on the one-shot's wave
+    engine.insertMasterEvent({1.0, engine::kMasterVolume, -700});
+    engine.insertMasterEvent({2.0, engine::kDisableTrack, 0});
+    engine.insertMasterEvent({2.5, engine::kEnableChannel, 1});
+    engine.insertMasterEvent({3.0, engine::kEnableTrack, 0});
+    // A render leaves the channels where its events moved them: each one starts from the file.
+    const std::string song = dir.file("mix.zks");
+    ASSERT_EQ(engine.saveSong(song, true, false), kOk);
+    for (const bool stereo : {true, false}) {
+        for (const std::int32_t rate : {44100, 11025}) {
+            ASSERT_EQ(engine.loadSong(song), kOk);
+            engine.setRenderReference(true);
+            const auto reference = render(rate, stereo, 150.0, 4500.0);
+            ASSERT_EQ(engine.loadSong(song), kOk);
+            engine.setRenderReference(false);
+            const auto blocked = render(rate, stereo, 150.0, 4500.0);
+            ASSERT_GT(reference.size(), 1000u);
+            EXPECT_EQ(blocked, reference) << rate << (stereo ? " stereo" : " mono");
+            EXPECT_NE(std::count(reference.begin(), reference.end(), 0), std::ptrdiff_t(reference.size()));
+        }
+    }
 }
 
 TEST(RenderDialog, OpeningValuesAndOk) {
