@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfftw3-dev libopenal-dev libopenal-data qt6-base-dev librtmidi-dev
   xvfb xauth sox bc
-  libfreetype-dev xfonts-base rubberband-cli
+  libfreetype-dev xfonts-base fonts-dejavu-core rubberband-cli
 )
 missing=()
 for p in "${packages[@]}"; do

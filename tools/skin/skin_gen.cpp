@@ -1,0 +1,65 @@
+// Writes the program's skin: data/script.txt and every bitmap it names, drawn with QPainter
+// in the look of a dark hardware panel, each bitmap checked with the program's own reader.
+//
+//   zk_skin_gen --fonts <dir with DejaVu*.ttf> --out <data dir>
+//               [--preview <dir> [--font-file <7x10.fnt>]]
+
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "skin_book.h"
+#include "skin_panels.h"
+#include "skin_preview.h"
+#include "skin_style.h"
+
+namespace {
+
+struct Options {
+    std::string fonts, out, preview, fontFile;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i], value = argv[i + 1];
+        if (key == "--fonts") o.fonts = value;
+        else if (key == "--out") o.out = value;
+        else if (key == "--preview") o.preview = value;
+        else if (key == "--font-file") o.fontFile = value;
+        else return false;
+    }
+    return argc % 2 == 1 && !o.fonts.empty() && !o.out.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: zk_skin_gen --fonts <dir> --out <data dir> [--preview <dir>] [--font-file <fnt>]\n");
+        return 2;
+    }
+    // A build tool: no display needed, and the same fonts wherever it runs.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (!zk::skin::loadFonts(QString::fromStdString(options.fonts))) {
+        std::fprintf(stderr, "zk_skin_gen: no DejaVu fonts in %s\n", options.fonts.c_str());
+        return 1;
+    }
+    zk::skin::SkinBook book;
+    const QImage resting = zk::skin::addMainPanel(book);
+    zk::skin::addDrumMachine(book);
+    zk::skin::addTrackEditor(book, resting);
+    std::string why;
+    if (!book.write(options.out, why)) {
+        std::fprintf(stderr, "zk_skin_gen: %s\n", why.c_str());
+        return 1;
+    }
+    if (!options.preview.empty() && !zk::skin::writePreviews(book, options.out, options.fontFile, options.preview, why)) {
+        std::fprintf(stderr, "zk_skin_gen: %s\n", why.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Pictures of the skin as the program shows it, composed from the written files with the
+// program's own bitmap reader and drawing primitives, for checking the skin by eye.
+
+#include <filesystem>
+#include <string>
+
+#include "skin_book.h"
+
+namespace zk::skin {
+
+// Writes main.png (main panel), drums.png (Drum Machine), editor.png (Track Editor open) and
+// sheet.png (every picture of every element; transparent pixels magenta) into `outDir`, each
+// also at twice the size (*_2x.png). `fontFile` (data/7x10.fnt) draws the list texts when it
+// can be read.
+bool writePreviews(const SkinBook& book, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile,
+                   const std::filesystem::path& outDir, std::string& why);
+
+}  // namespace zk::skin
