@@ -87,7 +87,9 @@ std::string findDataFolder() {
     exe.resize(std::size_t(n));
     const auto slash = exe.rfind('/');
     const std::string dir = slash == std::string::npos ? std::string(".") : exe.substr(0, slash);
-    if (isDirectory(dir + "/data")) return dir + "/data";
+    // A build tree keeps the data beside the programs (data/, Drums/, ...), as the program
+    // folder did; an installation keeps the same layout under share/zelkora.
+    if (isDirectory(dir + "/data")) return dir;
     if (isDirectory(dir + "/../share/zelkora")) return dir + "/../share/zelkora";
     return {};
 }

@@ -18,9 +18,9 @@ void setDataFolder(const std::string& path);
 // The folder set by setDataFolder, else (found once, on first use) findDataFolder().
 const std::string& dataFolder();
 
-// Where the program's data lies relative to the running executable: <exe dir>/data in a build
-// tree, else <exe dir>/../share/zelkora when installed; empty (the current folder) when neither
-// exists. Read from /proc/self/exe, so the desktop program and the tools find the same folder.
+// Where the program's data lies relative to the running executable: the executable's own folder
+// when it has a data/ folder (a build tree), else <exe dir>/../share/zelkora when installed;
+// empty (the current folder) when neither exists. Read from /proc/self/exe, so the desktop program and the tools find the same folder.
 std::string findDataFolder();
 
 // The file path a data name stands for: '\' read as '/', relative names taken inside
