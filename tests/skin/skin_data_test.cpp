@@ -20,7 +20,7 @@ namespace zk::ui {
 namespace {
 
 std::optional<std::vector<std::uint8_t>> readData(const std::string& name) {
-    std::string path = std::string(ZK_BUILD_ROOT) + "/" + name;
+    std::string path = std::string(ZK_DATA_FOLDER) + "/" + name;
     std::replace(path.begin(), path.end(), '\\', '/');
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;

@@ -232,8 +232,8 @@ void addDrumMachine(SkinBook& book) {
     addButton(book, "Rhx_Zoom_Out", screen, L::kZoomOut, face("ZMNIEJSZ", 9, minus), face("ZMNIEJSZ", 9, minus));
     book.begin("Rhx_Scroll_Bar", L::kDrumScrollBar.x(), L::kDrumScrollBar.y());
     book.add(0, {scrollBarPicture(screen, L::kDrumScrollBar), {}});
-    const Icon left = [](QPainter& p, const QRectF& b, const QColor& c) { iconArrow(p, b, c, 0); };
-    const Icon right = [](QPainter& p, const QRectF& b, const QColor& c) { iconArrow(p, b, c, 1); };
+    const Icon left = [](QPainter& p, const QRectF& b, const QColor& c) { iconPixelArrow(p, b, c, 0); };
+    const Icon right = [](QPainter& p, const QRectF& b, const QColor& c) { iconPixelArrow(p, b, c, 1); };
     addButton(book, "Rhx_Scroll_Left", screen, L::kDrumScrollLeft, face("", 7, left), face("", 7, left));
     addButton(book, "Rhx_Scroll_Right", screen, L::kDrumScrollRight, face("", 7, right), face("", 7, right));
 

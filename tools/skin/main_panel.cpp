@@ -228,6 +228,16 @@ QImage panel3dPicture(const QImage& panel) {
         p.fillPath(roundedRect(rf, 5), sky);
         p.fillRect(QRectF(rf.left() + 1, rf.top() + 1, rf.width() - 2, 1), QColor(0, 0, 0, 140));
         const QPointF c(L::kListenerX + 0.5, L::kListenerY + 0.5);
+        // A haze over the far edge of the floor, for depth.
+        QRadialGradient haze(QPointF(c.x(), 380), 190);
+        haze.setColorAt(0, QColor(120, 86, 36, 70));
+        haze.setColorAt(1, QColor(120, 86, 36, 0));
+        p.save();
+        p.translate(c.x(), 380);
+        p.scale(1.0, 0.22);
+        p.translate(-c.x(), -380);
+        p.fillRect(QRectF(rf.left(), 380 - 190, rf.width(), 380), haze);
+        p.restore();
         // The floor: a disc seen at a slant, with rings and spokes every 45 degrees.
         QRadialGradient floor(c, L::kDiscRx);
         floor.setColorAt(0, QColor(58, 46, 26));

@@ -21,6 +21,12 @@ struct Options {
     std::string fonts, out, preview, fontFile;
 };
 
+// A headless build has no runtime folder; Qt's note about it is not the tool's business.
+void messages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtDebugMsg || type == QtInfoMsg || text.startsWith("QStandardPaths:")) return;
+    std::fprintf(stderr, "zk_skin_gen: %s\n", qPrintable(text));
+}
+
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string key = argv[i], value = argv[i + 1];
@@ -43,6 +49,7 @@ int main(int argc, char** argv) {
     }
     // A build tool: no display needed, and the same fonts wherever it runs.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(messages);
     QGuiApplication app(argc, argv);
     if (!zk::skin::loadFonts(QString::fromStdString(options.fonts))) {
         std::fprintf(stderr, "zk_skin_gen: no DejaVu fonts in %s\n", options.fonts.c_str());

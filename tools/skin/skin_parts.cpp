@@ -6,6 +6,8 @@
 
 #include "skin_style.h"
 
+#include <cmath>
+
 namespace zk::skin {
 
 void buttonSocket(QPainter& p, const QRectF& r, double radius) {
@@ -249,6 +251,21 @@ void iconArrow(QPainter& p, const QRectF& b, const QColor& ink, int direction) {
     }
     path.closeSubpath();
     p.fillPath(path, ink);
+}
+
+void iconPixelArrow(QPainter& p, const QRectF& b, const QColor& ink, int direction) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int cx = int(std::floor(b.center().x())), cy = int(std::floor(b.center().y()));
+    for (int i = 0; i < 4; ++i) {
+        const int len = 7 - 2 * i;              // from the base to the tip
+        const int along = direction == 0 || direction == 2 ? 1 - i : i - 2;
+        if (direction < 2)
+            p.fillRect(QRect(cx + along, cy - len / 2, 1, len), ink);
+        else
+            p.fillRect(QRect(cx - len / 2, cy + along, len, 1), ink);
+    }
+    p.restore();
 }
 
 void iconPlus(QPainter& p, const QRectF& b, const QColor& ink) {

@@ -45,6 +45,8 @@ void iconPlay(QPainter& p, const QRectF& box, const QColor& ink);
 void iconStop(QPainter& p, const QRectF& box, const QColor& ink);
 void iconPause(QPainter& p, const QRectF& box, const QColor& ink);
 void iconArrow(QPainter& p, const QRectF& box, const QColor& ink, int direction);  // 0 left 1 right 2 up 3 down
+// A crisp arrow of whole pixels, for buttons too small for a smooth one.
+void iconPixelArrow(QPainter& p, const QRectF& box, const QColor& ink, int direction);
 void iconPlus(QPainter& p, const QRectF& box, const QColor& ink);
 void iconMinus(QPainter& p, const QRectF& box, const QColor& ink);
 

@@ -111,32 +111,33 @@ const std::vector<std::string> kSounds = {"kick-909", "snare-room", "hihat-zamk"
                                           "wokal-refren", "", "perkusja-loop", "", "efekt-świst", "", "", "",
                                           "", "", ""};
 
-void showMainPanel(Scene& s, bool withKeys) {
+// The main panel while a song plays (or, `idle`, just after start-up with nothing loaded).
+void showMainPanel(Scene& s, bool withKeys, bool idle = false) {
     s.show("Background");
     if (withKeys)
         for (int k = 0; k < 16; ++k) {
-            const int variant = k == 0 || k == 3 ? 2 : k == 7 ? 1 : 0;
-            s.show("Key" + std::to_string(k), variant, k == 3 ? 1 : 0);
+            const int variant = idle ? 0 : k == 0 || k == 3 ? 2 : k == 7 ? 1 : 0;
+            s.show("Key" + std::to_string(k), variant, !idle && k == 3 ? 1 : 0);
         }
     s.show("SamplesList");
-    s.rows("SamplesList", kSounds, 1);
-    s.show("Play", 1, 0);
+    if (!idle) s.rows("SamplesList", kSounds, 1);
+    s.show("Play", idle ? 0 : 1, 0);
     for (const char* b : {"Stop", "Save", "Rhythmex", "Sonarex", "SOLO"}) s.show(b);
     for (int t = 1; t <= 4; ++t) s.show("Play_track" + std::to_string(t), 0, t == 1 ? 1 : 0);
     s.show("Volume_minus");
     s.show("Volume_plus");
-    s.show("Volume_bar", 15);
+    s.show("Volume_bar", idle ? 19 : 15);
     s.show("Load");
     s.show("Panel3d");
     s.show("Pause");
     const int left[8] = {2, 4, 6, 7, 9, 11, 12, 10}, right[8] = {1, 3, 5, 6, 8, 9, 11, 9};
     for (int k = 0; k < 8; ++k) {
-        s.show("PasekLewy0" + std::to_string(k), left[k]);
-        s.show("PasekPrawy0" + std::to_string(k), right[k]);
+        s.show("PasekLewy0" + std::to_string(k), idle ? 0 : left[k]);
+        s.show("PasekPrawy0" + std::to_string(k), idle ? 0 : right[k]);
     }
     const int digits[4] = {0, 1, 0, 5};
     for (int i = 0; i < 4; ++i)
-        s.showAt("LCDCyfry", digits[i], 0, L::kLcdX + L::kDigitOffsets[i], L::kLcdY);
+        s.showAt("LCDCyfry", idle ? 0 : digits[i], 0, L::kLcdX + L::kDigitOffsets[i], L::kLcdY);
     s.show("EAX");
 }
 
@@ -153,6 +154,12 @@ void showMarker(Scene& s, double x, double z, int variant) {
 void composeMain(Scene& s) {
     showMainPanel(s, true);
     showMarker(s, 2.5, 3.0, 0);
+    s.show("Track_Editor_Button", 0, 0);
+}
+
+void composeIdle(Scene& s) {
+    showMainPanel(s, true, true);
+    showMarker(s, 0, 0, 0);
     s.show("Track_Editor_Button", 0, 0);
 }
 
@@ -318,7 +325,7 @@ bool writePreviews(const SkinBook& book, const std::filesystem::path& dataDir, c
         compose(s);
         return save(s.image(), outDir, name, why);
     };
-    return scene(composeMain, "main") && scene(composeDrums, "drums") && scene(composeEditor, "editor") &&
+    return scene(composeMain, "main") && scene(composeIdle, "main_idle") && scene(composeDrums, "drums") && scene(composeEditor, "editor") &&
            save(contactSheet(book, skin), outDir, "sheet", why);
 }
 

@@ -9,10 +9,10 @@
 
 namespace zk::skin {
 
-// Writes main.png (main panel), drums.png (Drum Machine), editor.png (Track Editor open) and
-// sheet.png (every picture of every element; transparent pixels magenta) into `outDir`, each
-// also at twice the size (*_2x.png). `fontFile` (data/7x10.fnt) draws the list texts when it
-// can be read.
+// Writes into `outDir`: main.png (the main panel while a song plays), main_idle.png (as it
+// starts), drums.png (Drum Machine), editor.png (Track Editor open) and sheet.png (every picture
+// of every element, transparent pixels magenta), each also at twice the size (*_2x.png).
+// `fontFile` (data/7x10.fnt) draws the list texts when it can be read.
 bool writePreviews(const SkinBook& book, const std::filesystem::path& dataDir, const std::filesystem::path& fontFile,
                    const std::filesystem::path& outDir, std::string& why);
 

@@ -71,7 +71,7 @@ QImage arrowPicture(const QImage& drawer, const QRect& r, int direction, Press p
     Face f;
     f.labelPixels = 7;
     f.iconPixels = 6;
-    f.icon = [direction](QPainter& p, const QRectF& b, const QColor& c) { iconArrow(p, b, c, direction); };
+    f.icon = [direction](QPainter& p, const QRectF& b, const QColor& c) { iconPixelArrow(p, b, c, direction); };
     return buttonPicture(drawer, r, press, f, 2);
 }
 
