@@ -284,7 +284,8 @@ TEST_F(SkinData, DisplaysAgreeWithTheirDrawing) {
     EXPECT_GE(panel.bottom(), 469 + half);
 }
 
-// Controls of one group must not overlap: the first one hit would take every click.
+// Controls of one group must not overlap: every child of a group is offered a click, so one
+// landing on two would press both.
 TEST_F(SkinData, ControlsOfAGroupDoNotOverlap) {
     ASSERT_EQ(code_, kOk);
     std::vector<std::string> main = {"SamplesList", "Play", "Stop", "Save", "Rhythmex", "Sonarex", "SOLO",

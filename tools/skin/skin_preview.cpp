@@ -274,8 +274,9 @@ QImage contactSheet(const SkinBook& book, const LoadedSkin& skin) {
     int x = 8, y = 8, rowH = 0;
     for (const Element& e : book.elements()) {
         if (e.name == "Background" || e.name == "Rhx_Background") continue;
-        const bool meter = e.name.rfind("Pasek", 0) == 0;
-        if (meter && e.name != "PasekLewy00") continue;
+        // One of each kind of the many alike: a pad, a meter.
+        if (e.name.rfind("Pasek", 0) == 0 && e.name != "PasekLewy00") continue;
+        if (e.name.rfind("Key", 0) == 0 && e.name != "Key0") continue;
         for (const Variant& v : e.variants)
             for (int f = 0; f < 2; ++f) {
                 if (e.variants.size() > 14 && v.number % 4 != 0 && v.number + 1 != int(e.variants.size())) continue;
