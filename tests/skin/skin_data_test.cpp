@@ -15,6 +15,7 @@
 #include "ui/screen.h"
 #include "ui/skin_binding.h"
 #include "ui/skin_script.h"
+#include "ui/sprite.h"
 
 namespace zk::ui {
 namespace {
@@ -370,6 +371,42 @@ TEST_F(SkinData, BindsEveryControlOfTheProgramAndCoversTheSurface) {
     drums->setVisible(true);
     drums->redraw();
     EXPECT_EQ(blackPixels(screen), 0) << "the Drum Machine leaves holes";
+}
+
+// The start-up picture is drawn whole at (0, 0) before the skin loads: trimming a black edge
+// would shift it, and it is no element of the skin.
+TEST(StartPictures, SplashCoversTheWholeSurfaceAndStaysOutOfTheScript) {
+    const auto bytes = readData("data/splash.bmp");
+    ASSERT_TRUE(bytes);
+    Sprite sprite;
+    std::string why;
+    ASSERT_EQ(convertBitmap(*bytes, sprite, &why), kOk) << why;
+    EXPECT_EQ(sprite.width, 640);
+    EXPECT_EQ(sprite.height, 480);
+    EXPECT_EQ(sprite.xOffset, 0);
+    EXPECT_EQ(sprite.yOffset, 0);
+    EXPECT_EQ(std::count(sprite.pixels.begin(), sprite.pixels.end(), 0u), 0) << "black is a hole in the picture";
+    const auto script = readData("data/script.txt");
+    ASSERT_TRUE(script);
+    const std::string text(script->begin(), script->end());
+    EXPECT_EQ(text.find("splash"), std::string::npos);
+}
+
+std::uint32_t bigEndian32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return std::uint32_t(b[at]) << 24 | std::uint32_t(b[at + 1]) << 16 | std::uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+TEST(StartPictures, IconIsA256PixelPngWithAlpha) {
+    const auto bytes = readData("data/zelkora.png");
+    ASSERT_TRUE(bytes);
+    ASSERT_GE(bytes->size(), 33u);
+    const std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    EXPECT_TRUE(std::equal(std::begin(signature), std::end(signature), bytes->begin()));
+    EXPECT_EQ(std::string(bytes->begin() + 12, bytes->begin() + 16), "IHDR");
+    EXPECT_EQ(bigEndian32(*bytes, 16), 256u);
+    EXPECT_EQ(bigEndian32(*bytes, 20), 256u);
+    // Colour type 6, truecolour with alpha: the tile's rounded corners are see-through.
+    EXPECT_EQ((*bytes)[25], 6);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "bmp_file.h"
 
+#include <fstream>
+
 namespace zk::skin {
 namespace {
 
@@ -47,6 +49,12 @@ std::vector<std::uint8_t> encodeBmp(const QImage& picture) {
         }
     }
     return out;
+}
+
+bool writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
 }
 
 }  // namespace zk::skin

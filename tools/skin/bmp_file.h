@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace zk::skin {
@@ -13,5 +14,8 @@ namespace zk::skin {
 // every other pixel is written opaque with its colour, lifted to (1, 1, 1) where it would be
 // black so that it stays visible and hit.
 std::vector<std::uint8_t> encodeBmp(const QImage& picture);
+
+// Writes `bytes` as the whole of the file at `path`; false when it cannot.
+bool writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace zk::skin

@@ -3,7 +3,6 @@
 #include <QPainter>
 
 #include <cctype>
-#include <fstream>
 #include <map>
 
 #include "bmp_file.h"
@@ -28,12 +27,6 @@ QImage placed(const Picture& picture) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(picture.at, picture.image);
     return out;
-}
-
-bool writeBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(out);
 }
 
 class BitmapFiles {

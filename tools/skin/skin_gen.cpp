@@ -1,5 +1,6 @@
 // Writes the program's skin: data/script.txt and every bitmap it names, drawn with QPainter
-// in the look of a dark hardware panel, each bitmap checked with the program's own reader.
+// in the look of a dark hardware panel, each bitmap checked with the program's own reader;
+// beside them the start-up picture data/splash.bmp and the program's icon data/zelkora.png.
 //
 //   zk_skin_gen --fonts <dir with DejaVu*.ttf> --out <data dir>
 //               [--preview <dir> [--font-file <7x10.fnt>]]
@@ -10,10 +11,12 @@
 #include <cstdlib>
 #include <string>
 
+#include "program_icon.h"
 #include "skin_book.h"
 #include "skin_panels.h"
 #include "skin_preview.h"
 #include "skin_style.h"
+#include "splash_picture.h"
 
 namespace {
 
@@ -60,7 +63,9 @@ int main(int argc, char** argv) {
     zk::skin::addDrumMachine(book);
     zk::skin::addTrackEditor(book, resting);
     std::string why;
-    if (!book.write(options.out, why)) {
+    // Before the script: the build takes a written script for a complete data folder.
+    if (!zk::skin::writeSplash(options.out, why) || !zk::skin::writeProgramIcon(options.out, why) ||
+        !book.write(options.out, why)) {
         std::fprintf(stderr, "zk_skin_gen: %s\n", why.c_str());
         return 1;
     }

@@ -303,6 +303,50 @@ QImage contactSheet(const SkinBook& book, const LoadedSkin& skin) {
     return sheet.copy(0, 0, width, std::min(sheet.height(), y + rowH + 16));
 }
 
+// The start-up picture as the program paints it: through its reader, onto its surface.
+bool splashScene(const std::filesystem::path& dataDir, QImage& out, std::string& why) {
+    zk::ui::Sprite sprite;
+    std::string reason;
+    if (zk::ui::convertBitmap(readFile(dataDir / "splash.bmp"), sprite, &reason) != 0) {
+        why = (dataDir / "splash.bmp").string() + ": " + reason;
+        return false;
+    }
+    Screen screen;
+    screen.init(nullptr);
+    screen.drawSprite(zk::ui::makeSkinImage(std::move(sprite)), 0, 0);
+    out = QImage(L::kWidth, L::kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < L::kHeight; ++y)
+        for (int x = 0; x < L::kWidth; ++x) out.setPixel(x, y, 0xFF000000u | screen.pixel(x, y));
+    return true;
+}
+
+// The icon at the sizes a desktop shows it, on a dark and on a light ground, the small ones
+// also enlarged pixel for pixel.
+QImage iconSheet(const QImage& icon) {
+    const int sizes[] = {256, 64, 48, 32, 24, 16};
+    QImage sheet(2 * 460, 2 * 256 + 3 * 16, QImage::Format_RGB32);
+    QPainter p(&sheet);
+    for (int ground = 0; ground < 2; ++ground) {
+        const QRect band(0, ground * (256 + 24), sheet.width(), 256 + 24);
+        p.fillRect(band, ground ? QColor(236, 236, 238) : QColor(40, 42, 46));
+        int x = 12;
+        for (int s : sizes) {
+            const QImage small = icon.scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            p.drawImage(x, band.top() + 12, small);
+            if (s <= 32) {
+                const int zoom = 96 / s;
+                p.drawImage(QRect(x, band.top() + 24 + s, s * zoom, s * zoom), small);
+                x += std::max(s, s * zoom);
+            } else {
+                x += s;
+            }
+            x += 14;
+        }
+    }
+    p.end();
+    return sheet;
+}
+
 bool save(const QImage& img, const std::filesystem::path& dir, const std::string& name, std::string& why) {
     const bool ok = img.save(QString::fromStdString((dir / (name + ".png")).string())) &&
                     img.scaled(img.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)
@@ -326,8 +370,16 @@ bool writePreviews(const SkinBook& book, const std::filesystem::path& dataDir, c
         compose(s);
         return save(s.image(), outDir, name, why);
     };
-    return scene(composeMain, "main") && scene(composeIdle, "main_idle") && scene(composeDrums, "drums") && scene(composeEditor, "editor") &&
-           save(contactSheet(book, skin), outDir, "sheet", why);
+    QImage splash;
+    const QImage icon(QString::fromStdString((dataDir / "zelkora.png").string()));
+    if (icon.isNull()) {
+        why = "cannot read " + (dataDir / "zelkora.png").string();
+        return false;
+    }
+    return scene(composeMain, "main") && scene(composeIdle, "main_idle") && scene(composeDrums, "drums") &&
+           scene(composeEditor, "editor") && save(contactSheet(book, skin), outDir, "sheet", why) &&
+           splashScene(dataDir, splash, why) && save(splash, outDir, "splash", why) &&
+           save(iconSheet(icon), outDir, "icon", why);
 }
 
 }  // namespace zk::skin
