@@ -24,8 +24,6 @@ constexpr char kKeyCharacters[] = "1234qwerasdfzxcv1234567890qwertyuiop";
 constexpr const char* kFontFile = "data\\7x10.fnt";
 constexpr const char* kSplashFile = "data\\splash.bmp";
 constexpr const char* kHelpFile = "help\\index.html";
-// The sync time before the first sound defines it: a placeholder of 0.001 ms.
-constexpr double kPlaceholderSyncMs = 0.001;
 
 // Program data files through the archive, then the data folder.
 std::optional<std::vector<std::uint8_t>> readData(const std::string& name) {
@@ -67,7 +65,10 @@ bool App::construct() {
 
     if (!createEngine(preferences)) return false;
 
+    panel_ = std::make_unique<MainPanel>(*this);
+    panel_->provideControls(binding_);
     binding_.bind(root_);
+    panel_->install();
     showPanel();
     return true;
 }
@@ -116,7 +117,7 @@ bool App::createEngine(const Preferences& preferences) {
     }
     if (platform::SoundDevice* device = engine_->device(); device && !device->status().empty())
         std::fprintf(stderr, "zelkora: %s\n", device->status().c_str());
-    engine_->setTimeFactor(1.0 / kPlaceholderSyncMs);
+    engine_->setTimeFactor(1.0 / keys::kPlaceholderSyncMs);
     return true;
 }
 
@@ -138,12 +139,16 @@ void App::shutdown() {
     shutDown_ = true;
     if (engine_) {
         engine_->channelEventHandler = nullptr;
+        if (panel_) panel_->stopAll();
         engine_->stop();
         engine_->songRunning = false;
     }
     // Display work the clock thread posted must not outlive the engine it names.
     host_.processEvents();
+    // The controls leave the tree before the engine they play goes.
+    panel_.reset();
     engine_.reset();
+    ready_ = false;
 }
 
 // --- the main window's events --------------------------------------------------------------
@@ -159,6 +164,8 @@ void App::mouseMove(int x, int y) {
 void App::button(int x, int y, bool release, int button) {
     if (!acceptsInput()) return;
     if (button >= 0) screen_.setMousePosition(x, y);
+    // Shift+Play armed the start: a release anywhere but on Play cancels it.
+    if (release && panel_ && engine_->playArmed && !panel_->play().hitTest(x, y)) panel_->cancelPlayArming();
     ui::dispatchButton(root_, x, y, release, button);
 }
 

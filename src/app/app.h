@@ -12,6 +12,7 @@
 
 #include "app/app_sound_engine.h"
 #include "app/dialog_host.h"
+#include "app/main_panel.h"
 #include "app/main_window_client.h"
 #include "platform/host.h"
 #include "platform/sound_device.h"
@@ -82,9 +83,12 @@ public:
 
     ui::Screen& screen() { return screen_; }
     AppSoundEngine* engine() const { return engine_.get(); }
+    // The main panel's controls and the live play of the keys (after construct).
+    MainPanel* panel() const { return panel_.get(); }
     platform::Host& host() const { return host_; }
     DialogHost& dialogs() const { return dialogs_; }
-    unsigned uiMode() const { return uiMode_; }
+    // Read on the clock thread too.
+    unsigned uiMode() const { return uiMode_.load(); }
     void setUiMode(unsigned mode) { uiMode_ = mode; }
     // The folder data files are found in (see app/data_folder.h).
     const std::string& applicationDirectory() const { return appDirectory_; }
@@ -111,9 +115,10 @@ private:
     ui::Control root_;
     ui::SkinBinding binding_;
     std::unique_ptr<AppSoundEngine> engine_;
+    std::unique_ptr<MainPanel> panel_;
     std::string appDirectory_;
     std::string songName_ = "ZelkoraSong";
-    unsigned uiMode_ = kModeMainPanel;
+    std::atomic<unsigned> uiMode_{kModeMainPanel};
     std::array<int, 36> keyCodes_{};
     std::array<bool, 16> keyHeld_{};
     std::atomic<int> busy_{0};

@@ -1,17 +1,19 @@
 #pragma once
 // The App's engine: its progress reports drive the progress window's bar, its event reports
-// reach the panel, and it holds the play state the panels share.
+// reach the panel, and it holds the play state the panels share
+// (keys::PlayState).
 
 #include <atomic>
 #include <functional>
 
 #include "app/progress_bar_model.h"
 #include "engine/sound_engine.h"
+#include "keys/play_state.h"
 #include "platform/host.h"
 
 namespace zk::app {
 
-class AppSoundEngine : public engine::SoundEngine {
+class AppSoundEngine : public engine::SoundEngine, public keys::PlayState {
 public:
     AppSoundEngine(platform::Host& host, std::uint32_t sampleRate, std::uint32_t bitsPerSample);
 
@@ -28,15 +30,6 @@ public:
 
     // What the panel does with a dispatched event, on the user-interface thread.
     std::function<void(int channel, std::uint32_t kind)> channelEventHandler;
-
-    // Shared play state.
-    std::atomic<bool> songRunning{false};
-    std::atomic<bool> renderRunning{false};
-    // The song's sync time is set (by its first sound or a loaded song).
-    bool syncTimeDefined = false;
-    double pausePosition = 0.0;
-    int currentKey = 0;
-    int currentTrack = 0;
 
 private:
     platform::Host& host_;

@@ -5,6 +5,7 @@
 #include "app/new_song_dialog_model.h"
 #include "app/preferences_dialog_model.h"
 #include "engine/render_dialog.h"
+#include "keys/sound_parameters_model.h"
 
 namespace zk::app {
 
@@ -18,6 +19,9 @@ public:
     virtual int runNewSong(NewSongDialogModel& model) = 0;
     // "Zapisz jako plik WAV": 1 with `parameters` updated, or 0.
     virtual int runRenderDialog(const engine::RenderDialogModel& model, engine::RenderParameters& parameters) = 0;
+    // "Parametry dźwięku": 1 for OK with the model holding the choices, 0 when cancelled (the
+    // default, for hosts without the dialog).
+    virtual int runSoundParameters(keys::SoundParametersModel& model) { return 0; }
 };
 
 }  // namespace zk::app

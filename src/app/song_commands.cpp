@@ -16,6 +16,18 @@ void emptySong(App& app) {
     e.syncTimeDefined = false;
     e.removeAllEvents();
     for (int slot = 0; slot < engine::kMaxWaves; ++slot) e.removeWave(slot);
+    e.loadedSounds = 0;
+}
+
+// The panel around the song that is now loaded (or emptied): transport, key records, rows.
+void rebuildPanel(App& app) {
+    MainPanel* panel = app.panel();
+    if (!panel) return;
+    panel->rebuildKeyRecords();
+    panel->positionsToChannels();
+    panel->play().paint();
+    panel->live().sampleList().repaint();
+    panel->live().repaintKeys();
 }
 
 }  // namespace
@@ -32,7 +44,8 @@ std::string songTitle(const std::string& path, bool dropExtension) {
 void loadSongOfPath(App& app, const std::string& given) {
     AppSoundEngine* e = app.engine();
     if (!e || e->songRunning) return;
-    e->stop();
+    if (MainPanel* panel = app.panel()) panel->stopAll();
+    else e->stop();
     e->songRunning = false;
 
     std::string path = given;
@@ -55,13 +68,20 @@ void loadSongOfPath(App& app, const std::string& given) {
         app.host().messageBox("Nie udało się wczytać piosenki", "Zelkora", platform::MessageButtons::Ok,
                               platform::MessageIcon::Error);
         emptySong(app);
+        rebuildPanel(app);
         return;
     }
+    if (MainPanel* panel = app.panel()) panel->positionsFromChannels();
     app.setSongName(songTitle(path, fromDialog));
+    e->songSyncMs = 1.0 / e->timeFactor();
+    e->drumLengthMs = e->songSyncMs;
     e->syncTimeDefined = true;
-    if (e->waveCount() == 0) return;
+    rebuildPanel(app);
+    if (e->loadedSounds == 0) return;
+    if (MainPanel* panel = app.panel()) panel->live().songStarted(0.0);
     e->play(0.0);
     e->songRunning = true;
+    if (MainPanel* panel = app.panel()) panel->play().paint();
 }
 
 void saveSongCommand(App& app) {

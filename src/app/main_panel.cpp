@@ -1,0 +1,425 @@
+#include "app/main_panel.h"
+
+#include <cmath>
+#include <mutex>
+
+#include "app/app.h"
+#include "app/song_commands.h"
+#include "base/result_code.h"
+#include "engine/eax_reverb.h"
+#include "keys/sound_parameters_model.h"
+#include "ui/control_owner.h"
+#include "ui/cp1250.h"
+
+namespace zk::app {
+namespace {
+
+constexpr const char* kPlayText = "Odegraj/nagraj piosenkę";
+constexpr const char* kStopText = "Zatrzymaj piosenkę";
+const std::vector<platform::FileFilter> kWaveFilter = {{"Plik Wave", "*.wav"}};
+
+void tooltip(const ui::Control& c, const std::string& utf8, int cursor) {
+    if (!c.owner()) return;
+    c.owner()->setTooltipText(ui::toCp1250(utf8));
+    c.owner()->setCursor(cursor);
+}
+
+}  // namespace
+
+// --- the controls ----------------------------------------------------------------------------
+
+void PlayButton::paint() { show(panel_.live().state().songRunning ? 1 : 0, 0); }
+void PlayButton::press(int, int, int) { panel_.playPress(); }
+void PlayButton::release(int, int, int button) { panel_.playRelease(button); }
+void PlayButton::hover(int, int, int) {
+    tooltip(*this, panel_.live().state().songRunning ? kStopText : kPlayText, platform::kCursorHand);
+}
+
+void TrackButton::paint() { show(0, panel_.live().state().currentTrack == track_ ? 1 : 0); }
+void TrackButton::press(int, int, int) { panel_.selectTrack(track_); }
+void TrackButton::hover(int, int, int) {
+    tooltip(*this, "Wybierz ścieżkę numer " + std::to_string(track_ + 1), platform::kCursorHand);
+}
+
+void EaxButton::press(int, int, int) {
+    down_ = true;
+    paint();
+}
+void EaxButton::release(int, int, int button) {
+    const bool act = down_ && button != kCancelled;
+    down_ = false;
+    paint();
+    if (act) panel_.eaxMenu();
+}
+void EaxButton::hover(int, int, int) { tooltip(*this, "Environmental Audio Extension", platform::kCursorHand); }
+
+MeterLevels computeMeterLevels(const std::array<MeterInput, engine::kMaxChannels>& channels) {
+    MeterLevels out;
+    for (int b = 0; b < 8; ++b) {
+        double l = 0.0, r = 0.0;
+        for (const MeterInput& c : channels) {
+            const double d = std::sqrt(double(c.x) * c.x + double(c.y) * c.y + double(c.z) * c.z);
+            const double pan = c.x / 6.9545455 / 2.0;
+            const double contribution = 4.0 * c.bands[b] / (d + 4.0);
+            l += contribution;
+            r += contribution;
+            // The weight also scales the sums so far, as the meters have always done.
+            if (pan > 0) l *= 1.0 - pan;
+            if (pan < 0) r *= 1.0 + pan;
+        }
+        l = std::min(l / 6.0, 1.0);
+        r = std::min(r / 6.0, 1.0);
+        out.left[7 - b] = std::min(12, std::max(0, int(std::trunc(l * 12.0))));
+        out.right[7 - b] = std::min(12, std::max(0, int(std::trunc(r * 12.0))));
+    }
+    return out;
+}
+
+// --- the panel -------------------------------------------------------------------------------
+
+MainPanel::MainPanel(App& app) : app_(app), engine_(*app.engine()) {
+    live_ = std::make_unique<keys::LivePlay>(engine_, engine_, app.host(), *this);
+    for (int t = 0; t < 4; ++t) tracks_[t] = std::make_unique<TrackButton>(*this, t);
+    volumeBar_.setButtons(volumeMinus_, volumePlus_);
+    volumeBar_.onVolume = [this](std::int32_t v) { engine_.setMasterVolume(v); };
+
+    stop_.canPress = [this] { return bool(engine_.songRunning); };
+    stop_.onRelease = [this](int) { pause(); };
+    newSong_.onRelease = [this](int) { newSong(); };
+    load_.onRelease = [this](int) {
+        if (engine_.songRunning) return;
+        stopAll();
+        loadSongOfPath(app_, "");
+    };
+    save_.onRelease = [this](int button) {
+        if (engine_.songRunning) return;
+        if (button == ui::Control::kRightButton) saveMenu();
+        else saveSongCommand(app_);
+    };
+    rhythmex_.onRelease = [this](int) { openDrumMachine(); };
+    rhxExit_.onRelease = [this](int) { closeDrumMachine(); };
+}
+
+MainPanel::~MainPanel() {
+    engine_.channelEventHandler = nullptr;
+}
+
+void MainPanel::provideControls(ui::SkinBinding& binding) {
+    for (int k = 0; k < keys::kKeys; ++k) binding.provide("Key" + std::to_string(k), live_->key(k));
+    binding.provide("SamplesList", live_->sampleList());
+    binding.provide("Play", play_);
+    binding.provide("Stop", stop_);
+    binding.provide("Pause", newSong_);
+    binding.provide("Load", load_);
+    binding.provide("Save", save_);
+    binding.provide("Rhythmex", rhythmex_);
+    binding.provide("Rhx_Exit", rhxExit_);
+    binding.provide("Sonarex", sonarex_);
+    binding.provide("SOLO", solo_);
+    for (int t = 0; t < 4; ++t) binding.provide("Play_track" + std::to_string(t + 1), *tracks_[t]);
+    binding.provide("Volume_minus", volumeMinus_);
+    binding.provide("Volume_plus", volumePlus_);
+    binding.provide("Volume_bar", volumeBar_);
+    binding.provide("LCDCyfry", lcd_);
+    for (int i = 0; i < 8; ++i) {
+        binding.provide("PasekLewy0" + std::to_string(i), left_[i]);
+        binding.provide("PasekPrawy0" + std::to_string(i), right_[i]);
+    }
+    binding.provide("EAX", eax_);
+}
+
+void MainPanel::install() {
+    live_->install();
+    // A dispatched Start lights the key, a Stop puts it out (on the shown track).
+    engine_.channelEventHandler = [this](int channel, std::uint32_t) {
+        if (channel / keys::kKeys == engine_.currentTrack && (uiMode() & kModeMainPanel))
+            live_->key(channel % keys::kKeys).repaint();
+    };
+}
+
+bool MainPanel::playArmedToStart() const { return engine_.playArmed; }
+void MainPanel::startArmedPlay() { playRelease(ui::Control::kLeftButton); }
+unsigned MainPanel::uiMode() const { return app_.uiMode(); }
+
+void MainPanel::refreshDisplays(double position) {
+    updateMeters();
+    showSongTime(position * engine_.songSyncMs / 1000.0);
+}
+
+int MainPanel::runSoundParameters(keys::SoundParametersModel& model) { return app_.dialogs().runSoundParameters(model); }
+
+void MainPanel::stopAll() {
+    const double p = engine_.position();
+    engine_.stop();
+    std::lock_guard guard(engine_.lock());
+    for (int i = 0; i < engine::kMaxWaves; ++i) {
+        engine::SlotWave* w = engine_.wave(i);
+        if (!w) continue;
+        const keys::KeyRecord& r = live_->record(i % keys::kKeys, i / keys::kKeys);
+        w->set3DPosition(r.x, r.y, r.z);
+        engine_.setChannel3DPosition(i, r.x, r.y, r.z);
+    }
+    for (int i = 0; i < engine::kMaxChannels; ++i) {
+        engine::Channel* ch = engine_.channel(i);
+        if (!ch) continue;
+        bool open = false;
+        for (engine::ChannelEvent* e = ch->firstEvent; e;) {
+            engine::ChannelEvent* next = e->next;
+            if (e->kind == engine::kStart) {
+                if (open) engine_.removeEvent(i, e);
+                else open = true;
+            } else if (e->kind == engine::kStop) {
+                if (!open) engine_.removeEvent(i, e);
+                else open = false;
+            }
+            e = next;
+        }
+        if (open) {
+            engine_.addEvent(i, engine::ChannelEvent::stop(p, std::uint32_t(i)));
+            engine_.releaseChannel(i);
+        }
+    }
+}
+
+void MainPanel::playPress() {
+    if (!engine_.syncTimeDefined) return;
+    play_.show(engine_.songRunning ? 1 : 0, 1);
+    play_.accepted_ = true;
+}
+
+void MainPanel::playRelease(int button) {
+    if (!play_.accepted_) return;
+    const bool running = engine_.songRunning;
+    if (running) {
+        play_.show(1, 0);
+    } else if (!engine_.playArmed && button != ui::Control::kCancelled && app_.host().shiftHeld()) {
+        engine_.playArmed = true;  // the next key, or a click elsewhere, decides
+        return;
+    } else {
+        play_.show(0, 0);
+    }
+    if (button == ui::Control::kCancelled) {
+        cancelPlayArming();
+        return;
+    }
+    play_.accepted_ = false;
+    engine_.playArmed = false;
+    live_->clearPendingLanes();
+    live_->resetStates();
+    platform::Host& host = app_.host();
+    if (running) {
+        host.setTooltipText(ui::toCp1250(kPlayText));
+        stopAll();
+        engine_.songRunning = false;
+        play_.paint();
+        updateMeters();
+        lcd_.paint();
+        redrawLanes(-1);
+        repaintPanel3D();
+        return;
+    }
+    stopAll();
+    host.setTooltipText(ui::toCp1250(kStopText));
+    positionsToChannels();
+    const double start = button == ui::Control::kLeftButton ? 0.0 : engine_.pausePosition;
+    live_->songStarted(start);
+    engine_.play(start);
+    engine_.songRunning = true;
+    play_.paint();
+}
+
+void MainPanel::cancelPlayArming() {
+    engine_.playArmed = false;
+    play_.accepted_ = false;
+    play_.paint();
+}
+
+void MainPanel::pause() {
+    if (!engine_.songRunning) return;
+    engine_.pausePosition = engine_.position();
+    stopAll();
+    engine_.songRunning = false;
+    play_.paint();
+    updateMeters();
+    lcd_.paint();
+    redrawLanes(-1);
+    repaintPanel3D();
+    live_->resetStates();
+}
+
+void MainPanel::newSong() {
+    if (engine_.songRunning) return;
+    NewSongDialogModel model;
+    const int bits = app_.dialogs().runNewSong(model);
+    if (bits == 0) return;
+    for (int t = 0; t < keys::kTracks; ++t)
+        for (int k = 0; k < keys::kKeys; ++k) {
+            keys::KeyRecord& r = live_->record(k, t);
+            r.x = r.y = r.z = 0.0f;
+        }
+    stopAll();
+    if (bits & NewSongDialogModel::kClearTracks) {
+        std::lock_guard guard(engine_.lock());
+        engine_.removeAllEvents();
+    }
+    if (bits & NewSongDialogModel::kClearInstruments) {
+        engine_.syncTimeDefined = false;
+        for (int t = 0; t < keys::kTracks; ++t)
+            for (int k = 0; k < keys::kKeys; ++k) live_->removeSound(k, t);
+        engine_.loadedSounds = 0;
+        live_->sampleList().repaint();
+        live_->repaintKeys();
+    }
+    redrawLanes(-1);
+}
+
+void MainPanel::selectTrack(int track) {
+    {
+        std::lock_guard guard(engine_.lock());
+        engine_.currentTrack = track;
+    }
+    if (uiMode() & kModeTrackEditor) {
+        for (int row = 0; row < keys::kKeys; ++row) live_->queueLane(row);
+        for (auto& t : tracks_) t->paint();
+        live_->sampleList().repaint();
+        redrawLanes(-1);
+        repaintPanel3D();
+    } else {
+        app_.root().redraw();
+    }
+}
+
+void MainPanel::updateMeters() {
+    std::array<MeterInput, engine::kMaxChannels> inputs{};
+    {
+        // The clock thread changes the channels' voices.
+        std::lock_guard guard(engine_.lock());
+        for (int c = 0; c < engine::kMaxChannels; ++c) {
+            for (int b = 0; b < 8; ++b) inputs[c].bands[b] = engine_.channelBandLevel(c, b);
+            engine_.channel3DPosition(c, inputs[c].x, inputs[c].y, inputs[c].z);
+        }
+    }
+    const MeterLevels levels = computeMeterLevels(inputs);
+    for (int i = 0; i < 8; ++i) {
+        left_[i].setLevel(levels.left[i]);
+        right_[i].setLevel(levels.right[i]);
+        left_[i].paint();
+        right_[i].paint();
+    }
+}
+
+void MainPanel::showSongTime(double seconds) {
+    lcd_.setSeconds(seconds);
+    lcd_.paint();
+}
+
+void MainPanel::saveMenu() {
+    const std::vector<platform::MenuItem> items = {{kSaveMenuSong, "Zapisz piosenkę…"},
+                                                   {kSaveMenuWav, "Zapisz jako plik WAV…"}};
+    int x = -1, y = -1;
+    app_.host().pointerPosition(x, y);
+    switch (app_.host().popupMenu(items, x, y)) {
+        case kSaveMenuSong:
+            saveSongCommand(app_);
+            break;
+        case kSaveMenuWav:
+            renderSong();
+            break;
+        default:
+            break;
+    }
+}
+
+void MainPanel::renderSong() {
+    if (engine_.songRunning || engine_.renderRunning) return;
+    platform::Host& host = app_.host();
+    engine::RenderParameters parameters;
+    parameters.rateChoice = 3;
+    parameters.stereo = 1;
+    parameters.lengthSeconds = engine_.songEnd() / engine_.timeFactor() / 1000.0;
+    if (app_.dialogs().runRenderDialog(engine::RenderDialogModel(parameters), parameters) != 1) return;
+    auto path = host.saveFileDialog("Zapisz jako plik WAV", kWaveFilter, app_.songName() + ".wav", "wav");
+    if (!path) return;
+    stopAll();
+    engine_.renderRunning = true;
+    host.openProgress("Zapisywanie pliku WAV", [this] {
+        if (engine_.renderRunning) engine_.cancelRender();
+    });
+    engine_.setProgressOpen(true);
+    const int code = engine_.renderToWave(*path, parameters.sampleRate(), parameters.stereo != 0, 0.0,
+                                          parameters.lengthSeconds * 1000.0);
+    engine_.setProgressOpen(false);
+    engine_.renderRunning = false;
+    host.closeProgress();
+    if (code != kOk) {
+        host.messageBox("Nie udało się zapisać pliku WAV \"" + *path + "\" (błąd " + std::to_string(code) +
+                            ").\nSprawdź, czy folder istnieje i czy jest na dysku miejsce.",
+                        "Zelkora", platform::MessageButtons::Ok, platform::MessageIcon::Error);
+    }
+}
+
+void MainPanel::eaxMenu() {
+    if (!engine_.reverbSupported()) return;
+    std::vector<platform::MenuItem> items;
+    for (int i = 0; i < engine::kReverbMenuEntries; ++i)
+        items.push_back({engine::kReverbMenuFirstId + i, engine::kReverbMenu[i].menuText});
+    int x = -1, y = -1;
+    app_.host().pointerPosition(x, y);
+    const int id = app_.host().popupMenu(items, x, y) - engine::kReverbMenuFirstId;
+    if (id >= 0 && id < engine::kReverbMenuEntries) engine_.setReverbEnvironment(engine::kReverbMenu[id].environment);
+}
+
+void MainPanel::openDrumMachine() {
+    if (engine_.songRunning) return;
+    drumSavedMode_ = app_.uiMode();
+    app_.setUiMode(kModeDrumMachine);
+    ui::SkinBinding& b = app_.binding();
+    if (ui::Control* c = b.find("Background")) c->setVisible(false);
+    if (ui::Control* c = b.find("Track_Editor_Background")) c->setVisible(false);
+    if (ui::Control* c = b.find("Rhx_Background")) {
+        c->setVisible(true);
+        c->redraw();
+    }
+}
+
+void MainPanel::closeDrumMachine() {
+    app_.setUiMode(drumSavedMode_);
+    ui::SkinBinding& b = app_.binding();
+    if (ui::Control* c = b.find("Background")) c->setVisible(true);
+    if (ui::Control* c = b.find("Rhx_Background")) c->setVisible(false);
+    // The Track Editor group shows only while the editor is open or sliding.
+    if (ui::Control* c = b.find("Track_Editor_Background")) c->setVisible((drumSavedMode_ & kModeTrackEditor) != 0);
+    app_.root().redraw();
+}
+
+void MainPanel::positionsToChannels() {
+    for (int i = 0; i < engine::kMaxChannels; ++i) {
+        const keys::KeyRecord& r = live_->record(i % keys::kKeys, i / keys::kKeys);
+        engine_.setChannel3DPosition(i, r.x, r.y, r.z);
+    }
+}
+
+void MainPanel::positionsFromChannels() {
+    for (int i = 0; i < engine::kMaxChannels; ++i) {
+        keys::KeyRecord& r = live_->record(i % keys::kKeys, i / keys::kKeys);
+        engine_.channel3DPosition(i, r.x, r.y, r.z);
+    }
+}
+
+void MainPanel::rebuildKeyRecords() {
+    int count = 0;
+    for (int i = 0; i < engine::kMaxWaves; ++i) {
+        keys::KeyRecord& r = live_->record(i % keys::kKeys, i / keys::kKeys);
+        const std::string* path = engine_.wavePath(i);
+        if (engine_.wave(i)) {
+            r.waveSlot = i;
+            r.name = path ? keys::soundName(*path) : std::string();
+            ++count;
+        } else {
+            r.clearSound();
+        }
+    }
+    engine_.loadedSounds = count;
+}
+
+}  // namespace zk::app
