@@ -1,5 +1,6 @@
 #include "app/main_panel.h"
 
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -52,6 +53,14 @@ void EaxButton::release(int, int, int button) {
     if (act) panel_.eaxMenu();
 }
 void EaxButton::hover(int, int, int) { tooltip(*this, "Environmental Audio Extension", platform::kCursorHand); }
+
+void TrackEditorButton::paint() { show(y() >= 100 ? 1 : 0, 0); }
+void TrackEditorButton::release(int, int, int button) {
+    if (button != kCancelled && pressed()) panel_.slideTrackEditor();
+}
+void TrackEditorButton::hover(int, int, int) {
+    tooltip(*this, open_ ? "Ukryj Track Editor" : "Track Editor", platform::kCursorHand);
+}
 
 MeterLevels computeMeterLevels(const std::array<MeterInput, engine::kMaxChannels>& channels) {
     MeterLevels out;
@@ -126,6 +135,7 @@ void MainPanel::provideControls(ui::SkinBinding& binding) {
         binding.provide("PasekPrawy0" + std::to_string(i), right_[i]);
     }
     binding.provide("EAX", eax_);
+    binding.provide("Track_Editor_Button", trackEditor_);
 }
 
 void MainPanel::install() {
@@ -367,6 +377,63 @@ void MainPanel::eaxMenu() {
     app_.host().pointerPosition(x, y);
     const int id = app_.host().popupMenu(items, x, y) - engine::kReverbMenuFirstId;
     if (id >= 0 && id < engine::kReverbMenuEntries) engine_.setReverbEnvironment(engine::kReverbMenu[id].environment);
+}
+
+void MainPanel::slideTrackEditor() {
+    ui::SkinBinding& b = app_.binding();
+    ui::Control* g = b.find("Track_Editor_Background");
+    ui::Control* keysGroup = b.find(ui::kKeyGroup);
+    if (!g || !keysGroup) return;
+    platform::Host& host = app_.host();
+    constexpr double kSlideMs = 600.0;
+    constexpr int kButtonTravel = 324;
+    const int gx = g->x();
+    const int travel = trackEditor_.height() - g->height();
+    const auto start = std::chrono::steady_clock::now();
+    const auto elapsedMs = [start] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    TrackEditorButton& button = trackEditor_;
+    if (!button.open_) {
+        button.open_ = true;
+        app_.setUiMode(kModeTrackEditor);
+        g->setVisible(true);
+        keysGroup->setVisible(false);
+        host.setTooltipText("");
+        for (double t = elapsedMs(); t < kSlideMs; t = elapsedMs()) {
+            g->setPosition(gx, int(std::trunc((1.0 - t / kSlideMs) * travel)));
+            g->show(0, 0);  // the closing left variant 1 shown
+            g->redraw();
+            host.processEvents();
+        }
+        g->setPosition(gx, 0);
+        button.setPosition(button.x(), button.y() + kButtonTravel);
+        g->show(0, 0);
+        g->redraw();
+        button.paint();
+        app_.setUiMode(kModeTrackEditor | kModeTrackEditorOpen);
+        repaintPanel3D();
+        host.processEvents();
+        return;
+    }
+    app_.setUiMode(kModeTrackEditor);
+    keysGroup->setVisible(true);
+    host.setTooltipText("");
+    button.setPosition(button.x(), button.y() - kButtonTravel);
+    for (double t = elapsedMs(); t < kSlideMs; t = elapsedMs()) {
+        // The picture that covers what the editor leaves, then the editor further up.
+        g->setPosition(gx, 0);
+        g->show(1, 0);
+        g->setPosition(gx, int(std::trunc(t / kSlideMs * travel)));
+        g->redraw();
+        host.processEvents();
+    }
+    g->setVisible(false);
+    g->setPosition(gx, 0);
+    button.open_ = false;
+    app_.setUiMode(kModeMainPanel);
+    if (ui::Control* background = b.find("Background")) background->redraw();
+    repaintPanel3D();
 }
 
 void MainPanel::openDrumMachine() {

@@ -60,6 +60,22 @@ private:
     bool down_ = false;
 };
 
+// The handle that slides the Track Editor in and out over the keys.
+class TrackEditorButton : public ui::Control {
+public:
+    explicit TrackEditorButton(MainPanel& panel) : panel_(panel) {}
+    void paint() override;
+    void press(int x, int y, int button) override {}
+    void release(int x, int y, int button) override;
+    void hover(int x, int y, int row) override;
+    bool open() const { return open_; }
+
+private:
+    friend class MainPanel;
+    MainPanel& panel_;
+    bool open_ = false;
+};
+
 // The eight bands' levels 0..12 of the left and right meters (index 0 shows band 7).
 struct MeterLevels {
     std::array<int, 8> left{}, right{};
@@ -112,6 +128,9 @@ public:
     // "Zapisz jako plik WAV…": the dialog, the file name, the cancellable render.
     void renderSong();
     void eaxMenu();
+    // Slides the Track Editor group in (600 ms) or out again.
+    void slideTrackEditor();
+    TrackEditorButton& trackEditorButton() { return trackEditor_; }
     void openDrumMachine();
     void closeDrumMachine();
     // Cancels Shift+Play's arming (a click elsewhere).
@@ -146,6 +165,7 @@ private:
     Lcd lcd_;
     std::array<MeterBar, 8> left_, right_;
     EaxButton eax_{*this};
+    TrackEditorButton trackEditor_{*this};
     unsigned drumSavedMode_ = 1;
 };
 

@@ -505,5 +505,77 @@ TEST_F(PanelSession, SaveMenuRendersTheSongToWav) {
     EXPECT_NE(windows.messages[1].find("Nie udało się zapisać pliku WAV"), std::string::npos);
 }
 
+TEST_F(PanelSession, SwitchesBetweenPanelDrumMachineAndTrackEditor) {
+    drop("Key0", wav("a.wav", 1.0));
+    click("Play");
+    click("Rhythmex");  // refused while the song plays
+    EXPECT_EQ(app.uiMode(), unsigned(kModeMainPanel));
+    click("Play");
+    click("Rhythmex");
+    EXPECT_EQ(app.uiMode(), unsigned(kModeDrumMachine));
+    EXPECT_FALSE(control("Background").visible());
+    EXPECT_TRUE(control("Rhx_Background").visible());
+    hover("Rhx_Exit");
+    EXPECT_EQ(windows.tooltip, "Ukryj Drum Machine");
+    click("Rhx_Exit");
+    EXPECT_EQ(app.uiMode(), unsigned(kModeMainPanel));
+    EXPECT_TRUE(control("Background").visible());
+    EXPECT_FALSE(control("Rhx_Background").visible());
+    EXPECT_FALSE(control("Track_Editor_Background").visible());
+
+    hover("Track_Editor_Button");
+    EXPECT_EQ(windows.tooltip, "Track Editor");
+    const int buttonY = control("Track_Editor_Button").y();
+    click("Track_Editor_Button");
+    EXPECT_EQ(app.uiMode(), unsigned(kModeTrackEditor | kModeTrackEditorOpen));
+    EXPECT_TRUE(control("Track_Editor_Background").visible());
+    EXPECT_FALSE(control(std::string(ui::kKeyGroup)).visible());
+    EXPECT_EQ(control("Track_Editor_Background").y(), 0);
+    EXPECT_EQ(control("Track_Editor_Button").y(), buttonY + 324);
+    EXPECT_EQ(control("Track_Editor_Button").variant(), 1);
+    hover("Track_Editor_Button");
+    EXPECT_EQ(windows.tooltip, "Ukryj Track Editor");
+    // Track switching with the editor shown queues the 16 lanes.
+    click("Play_track2");
+    EXPECT_EQ(panel->live().pendingLaneCount(), 16u);
+    click("Track_Editor_Button");
+    EXPECT_EQ(app.uiMode(), unsigned(kModeMainPanel));
+    EXPECT_FALSE(control("Track_Editor_Background").visible());
+    EXPECT_TRUE(control(std::string(ui::kKeyGroup)).visible());
+    EXPECT_EQ(control("Track_Editor_Button").y(), buttonY);
+}
+
+TEST_F(PanelSession, ASavedSongLoadsBackOntoTheKeysAndPlays) {
+    drop("Key0", wav("bass.wav", 1.0));
+    click("Play_track3");
+    drop("Key5", wav("lead.wav", 0.5));
+    click("Play_track1");
+    {
+        std::lock_guard guard(e->lock());
+        e->addEvent(37, engine::ChannelEvent::start(0.5, 37));
+    }
+    const std::string song = dir.file("set.zks");
+    windows.saveAnswer = song;
+    click("Save");
+    ASSERT_TRUE(test::fileExists(song));
+    windows.newSongBits = 3;
+    click("Pause");
+    EXPECT_EQ(e->loadedSounds, 0);
+
+    windows.openAnswer = song;
+    click("Load");
+    EXPECT_TRUE(e->songRunning);
+    EXPECT_TRUE(e->syncTimeDefined);
+    EXPECT_NEAR(e->songSyncMs, 1000.0, 0.5);
+    EXPECT_EQ(e->loadedSounds, 2);
+    EXPECT_EQ(record(0, 0).name, "bass");
+    EXPECT_EQ(record(5, 2).name, "lead");
+    EXPECT_EQ(record(5, 2).waveSlot, 37);
+    EXPECT_EQ(record(5, 0).waveSlot, -1);
+    EXPECT_EQ(app.songName(), "set");
+    click("Load");  // refused while the song plays
+    EXPECT_EQ(windows.progressCaptions.back(), "Wczytywanie piosenki");
+}
+
 }  // namespace
 }  // namespace zk::app
