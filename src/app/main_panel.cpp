@@ -140,10 +140,18 @@ void MainPanel::provideControls(ui::SkinBinding& binding) {
 
 void MainPanel::install() {
     live_->install();
-    // A dispatched Start lights the key, a Stop puts it out (on the shown track).
-    engine_.channelEventHandler = [this](int channel, std::uint32_t) {
-        if (channel / keys::kKeys == engine_.currentTrack && (uiMode() & kModeMainPanel))
-            live_->key(channel % keys::kKeys).repaint();
+    // A replayed Start lights the key's lamp, a Stop puts it out; the key shows it when its
+    // track is the one shown.
+    engine_.channelEventHandler = [this](int channel, std::uint32_t kind) {
+        // A report still on its way when the song stopped must not light a reset key.
+        if (!engine_.songRunning || channel < 0 || channel >= engine::kMaxChannels || kind == engine::kPosition)
+            return;
+        const int key = channel % keys::kKeys, track = channel / keys::kKeys;
+        {
+            std::lock_guard guard(engine_.lock());
+            live_->record(key, track).state = kind == engine::kStart ? keys::kSounding : keys::kIdle;
+        }
+        if (track == engine_.currentTrack && (uiMode() & kModeMainPanel)) live_->key(key).repaint();
     };
 }
 

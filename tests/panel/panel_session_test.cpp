@@ -577,5 +577,45 @@ TEST_F(PanelSession, ASavedSongLoadsBackOntoTheKeysAndPlays) {
     EXPECT_EQ(windows.progressCaptions.back(), "Wczytywanie piosenki");
 }
 
+TEST_F(PanelSession, ReplayedEventsLightTheLampsAndPcKeysPlay) {
+    drop("Key0", wav("a.wav", 1.0));
+    drop("Key1", wav("b.wav", 1.0));
+    {
+        std::lock_guard guard(e->lock());
+        e->addEvent(0, engine::ChannelEvent::start(0.2, 0));
+        e->addEvent(0, engine::ChannelEvent::stop(0.6, 0));
+    }
+    click("Play");
+    startClock(0.0);
+    advanceTo(160);
+    EXPECT_EQ(record(0, 0).state, keys::kIdle);
+    advanceTo(240);
+    EXPECT_EQ(record(0, 0).state, keys::kSounding);
+    advanceTo(640);
+    EXPECT_EQ(record(0, 0).state, keys::kIdle);
+
+    // The PC key "2" is key 1: recorded at once, then stopped by the next stroke; Shift arms.
+    app.keyDown('2');
+    app.keyUp('2');
+    EXPECT_EQ(record(1, 0).state, keys::kSounding);
+    advanceTo(680);
+    app.keyDown('2');
+    app.keyUp('2');
+    EXPECT_EQ(events(1), (std::vector<Event>{{0.64, engine::kStart}, {0.68, engine::kStop}}));
+    windows.shift = true;
+    app.keyDown('2');
+    app.keyUp('2');
+    windows.shift = false;
+    EXPECT_EQ(record(1, 0).state, keys::kStartArmed);
+    advanceTo(760);
+    EXPECT_EQ(record(1, 0).state, keys::kSounding);
+    EXPECT_EQ(events(1).back(), (Event{0.76, engine::kStart}));
+    // Space stops the song.
+    app.keyDown(kKeySpace);
+    app.keyUp(kKeySpace);
+    EXPECT_FALSE(e->songRunning);
+    EXPECT_EQ(record(1, 0).state, keys::kIdle);
+}
+
 }  // namespace
 }  // namespace zk::app
