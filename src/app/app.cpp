@@ -164,6 +164,11 @@ void App::mouseMove(int x, int y) {
 void App::button(int x, int y, bool release, int button) {
     if (!acceptsInput()) return;
     if (button >= 0) screen_.setMousePosition(x, y);
+    // The wave view over the keys goes with the next press, which does nothing else.
+    if (!release && panel_ && panel_->waveViewShown()) {
+        panel_->closeWaveView();
+        return;
+    }
     // Shift+Play armed the start: a release anywhere but on Play cancels it.
     if (release && panel_ && engine_->playArmed && !panel_->play().hitTest(x, y)) panel_->cancelPlayArming();
     ui::dispatchButton(root_, x, y, release, button);

@@ -1,6 +1,7 @@
 #include "app/main_panel.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <mutex>
 
@@ -9,6 +10,8 @@
 #include "base/result_code.h"
 #include "engine/eax_reverb.h"
 #include "keys/sound_parameters_model.h"
+#include "keys/wave_sketch.h"
+#include "ui/screen.h"
 #include "ui/control_owner.h"
 #include "ui/cp1250.h"
 
@@ -106,6 +109,7 @@ MainPanel::MainPanel(App& app) : app_(app), engine_(*app.engine()) {
         else saveSongCommand(app_);
     };
     rhythmex_.onRelease = [this](int) { openDrumMachine(); };
+    sonarex_.onRelease = [this](int) { showWaveView(); };
     rhxExit_.onRelease = [this](int) { closeDrumMachine(); };
 }
 
@@ -442,6 +446,55 @@ void MainPanel::slideTrackEditor() {
     app_.setUiMode(kModeMainPanel);
     if (ui::Control* background = b.find("Background")) background->redraw();
     repaintPanel3D();
+}
+
+void MainPanel::showWaveView() {
+    if (engine_.songRunning || !(uiMode() & kModeMainPanel)) return;
+    const keys::KeyRecord& r = live_->currentRecord(engine_.currentKey);
+    engine::SlotWave* w = engine_.wave(r.waveSlot);
+    ui::Control* first = app_.binding().find("Key0");
+    ui::Control* last = app_.binding().find("Key15");
+    ui::Screen& screen = app_.screen();
+    if (!w || !first || !last) {
+        app_.host().beep();
+        return;
+    }
+    // Over the pads: their box from the first to the last.
+    const int x0 = first->screenX(), y0 = first->screenY();
+    const int width = last->screenX() + last->width() - x0, height = last->screenY() + last->height() - y0;
+    if (width < 40 || height < 40) return;
+    keys::WaveSketch sketch;
+    {
+        std::lock_guard guard(engine_.lock());
+        sketch = keys::sketchWave(*w, width - 16);
+    }
+    screen.fillRect(x0, y0, width, height, ui::rgb(14, 18, 22));
+    char title[300];
+    std::snprintf(title, sizeof title, "%s  %.3f s", ui::toCp1250(r.name).c_str(), sketch.durationMs / 1000.0);
+    screen.drawPlainText(x0 + 8, y0 + 6, 240, 208, 127, title);
+    const int top = y0 + 22, bottom = y0 + height - 8;
+    const int mid = (top + bottom) / 2, half = (bottom - top) / 2;
+    screen.drawLine(x0 + 8, mid, x0 + width - 8, mid, ui::rgb(60, 70, 80));
+    for (std::size_t c = 0; c < sketch.columns.size(); ++c) {
+        const int x = x0 + 8 + int(c);
+        const int hi = mid - int(sketch.columns[c].high * half), lo = mid - int(sketch.columns[c].low * half);
+        screen.drawVLine(x, hi, std::max(1, lo - hi + 1), ui::rgb(110, 200, 150));
+    }
+    // The envelope above and below, level 8 at full height.
+    for (std::size_t c = 1; c < sketch.levels.size(); ++c) {
+        const int xa = x0 + 8 + int(c) - 1, xb = xa + 1;
+        const int ya = sketch.levels[c - 1] * half / 8, yb = sketch.levels[c] * half / 8;
+        screen.drawLine(xa, mid - ya, xb, mid - yb, ui::rgb(255, 190, 80));
+        screen.drawLine(xa, mid + ya, xb, mid + yb, ui::rgb(255, 190, 80));
+    }
+    app_.host().invalidate(x0, y0, x0 + width, y0 + height);
+    waveViewShown_ = true;
+}
+
+void MainPanel::closeWaveView() {
+    if (!waveViewShown_) return;
+    waveViewShown_ = false;
+    if (ui::Control* background = app_.binding().find("Background")) background->redraw();
 }
 
 void MainPanel::openDrumMachine() {

@@ -131,6 +131,11 @@ public:
     // Slides the Track Editor group in (600 ms) or out again.
     void slideTrackEditor();
     TrackEditorButton& trackEditorButton() { return trackEditor_; }
+    // "Sonarex": the current key's prepared sound and its level envelope, drawn over the keys
+    // until the next press anywhere (song stopped).
+    void showWaveView();
+    void closeWaveView();
+    bool waveViewShown() const { return waveViewShown_; }
     void openDrumMachine();
     void closeDrumMachine();
     // Cancels Shift+Play's arming (a click elsewhere).
@@ -167,6 +172,7 @@ private:
     EaxButton eax_{*this};
     TrackEditorButton trackEditor_{*this};
     unsigned drumSavedMode_ = 1;
+    bool waveViewShown_ = false;
 };
 
 }  // namespace zk::app

@@ -14,6 +14,7 @@
 #include "app/data_folder.h"
 #include "fakes/test_files.h"
 #include "platform/null/null_sound_device.h"
+#include "keys/wave_sketch.h"
 #include "ui/cp1250.h"
 
 namespace zk::app {
@@ -615,6 +616,40 @@ TEST_F(PanelSession, ReplayedEventsLightTheLampsAndPcKeysPlay) {
     app.keyUp(kKeySpace);
     EXPECT_FALSE(e->songRunning);
     EXPECT_EQ(record(1, 0).state, keys::kIdle);
+}
+
+TEST_F(PanelSession, SonarexShowsTheKeysPreparedSound) {
+    click("Sonarex");  // no sound on the current key: a beep, nothing shown
+    EXPECT_EQ(windows.beeps, 1);
+    EXPECT_FALSE(panel->waveViewShown());
+
+    drop("Key0", wav("a.wav", 1.0));
+    const keys::WaveSketch sketch = keys::sketchWave(*e->wave(0), 100);
+    ASSERT_EQ(sketch.columns.size(), 100u);
+    EXPECT_NEAR(sketch.durationMs, 1000.0, 0.1);
+    for (const auto& c : sketch.columns) {
+        EXPECT_NEAR(c.high, 12000.0 / 32768.0, 0.01);
+        EXPECT_NEAR(c.low, -12000.0 / 32768.0, 0.01);
+    }
+    EXPECT_GT(*std::max_element(sketch.levels.begin(), sketch.levels.end()), 0);
+    // The wave still plays its stored samples afterwards.
+    EXPECT_NEAR(e->waveDurationMs(0), 1000.0, 0.1);
+
+    const ui::Control& key5 = control("Key5");
+    const std::uint32_t before = app.screen().pixel(key5.screenX() + 2, key5.screenY() + key5.height() / 2);
+    click("Sonarex");
+    ASSERT_TRUE(panel->waveViewShown());
+    // The view covers the pads: somewhere in it the waveform's green.
+    int green = 0;
+    for (int x = key5.screenX(); x < key5.screenX() + key5.width(); ++x)
+        for (int y = key5.screenY(); y < key5.screenY() + key5.height(); ++y)
+            green += app.screen().pixel(x, y) == ui::rgb(110, 200, 150);
+    EXPECT_GT(green, 0);
+    press("Play");  // closes the view and does nothing else
+    release("Play");
+    EXPECT_FALSE(panel->waveViewShown());
+    EXPECT_FALSE(e->songRunning);
+    EXPECT_EQ(app.screen().pixel(key5.screenX() + 2, key5.screenY() + key5.height() / 2), before);
 }
 
 }  // namespace
