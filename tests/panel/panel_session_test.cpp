@@ -291,6 +291,16 @@ TEST_F(PanelSession, SampleListMenuAndSoundParameters) {
     list.rowColour(0, r, g, b);
     EXPECT_EQ(rgb(r, g, b), rgb(170, 170, 170));
 
+    // Clearing the row's track removes its recordings and keeps its sound.
+    {
+        std::lock_guard guard(e->lock());
+        e->addEvent(0, engine::ChannelEvent::start(0.25, 0));
+    }
+    windows.menuAnswer = keys::kMenuClearTrack;
+    list.pressRow(0, 1);
+    EXPECT_EQ(events(0), std::vector<Event>{});
+    EXPECT_NE(e->wave(0), nullptr);
+
     // Removing the only sound frees the sync time: the next sound defines a new one.
     windows.menuAnswer = keys::kMenuRemove;
     list.pressRow(0, 1);
