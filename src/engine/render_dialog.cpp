@@ -1,5 +1,6 @@
 #include "engine/render_dialog.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace zk::engine {
@@ -13,9 +14,10 @@ std::int32_t RenderParameters::sampleRate() const {
 }
 
 RenderDialogModel::RenderDialogModel(const RenderParameters& p) : stereoChecked_(p.stereo != 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%.3f", p.lengthSeconds);
-    lengthText_ = text;
+    // "%.3f" with a decimal point in any locale.
+    char text[400];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, p.lengthSeconds, std::chars_format::fixed, 3);
+    lengthText_.assign(text, error == std::errc() ? end : text);
     switch (p.rateChoice) {
         case 1: checkedRate_ = kRate11025; break;
         case 2: checkedRate_ = kRate22050; break;
@@ -28,8 +30,14 @@ int RenderDialogModel::accept(const std::string& lengthText, int checkedRate, bo
                               RenderParameters& out) const {
     // The edit control holds at most 256 characters.
     const std::string text = lengthText.substr(0, 256);
+    // Read as "%f" reads, but always with a decimal point: the desktop switches the C library to
+    // the user's locale, where a Polish one would want a comma.
+    std::size_t i = text.find_first_not_of(" \t\n\r\f\v");
+    if (i == std::string::npos) return 0;
+    if (text[i] == '+') ++i;
     float length = 0.0f;
-    if (std::sscanf(text.c_str(), "%f", &length) != 1 || !(length > 0.0f)) return 0;
+    const auto [end, error] = std::from_chars(text.data() + i, text.data() + text.size(), length);
+    if (error != std::errc() || !(length > 0.0f)) return 0;
     out.lengthSeconds = length;
     out.stereo = stereoChecked ? 1 : 0;
     if (checkedRate == kRate11025) out.rateChoice = 1;

@@ -204,6 +204,8 @@ TEST(RenderDialog, OpeningValuesAndOk) {
     const Case cases[] = {
         {"3.25", engine::RenderDialogModel::kRate11025, false, 1, 3.25, 1},
         {"  7 sek", 0, true, 1, 7.0, 2},  // no radio checked keeps the choice
+        {"+1.5", 0, true, 1, 1.5, 2},
+        {"12,5", 0, true, 1, 12.0, 2},     // a decimal point, whatever the locale
         {"0", engine::RenderDialogModel::kRate44100, true, 0, 12.5, 2},
         {"-1", engine::RenderDialogModel::kRate44100, true, 0, 12.5, 2},
         {"abc", engine::RenderDialogModel::kRate44100, true, 0, 12.5, 2},
