@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include "app/app.h"
+#include "app/data_archive.h"
 #include "app/data_folder.h"
 #include "fakes/test_files.h"
 #include "platform/null/null_sound_device.h"
@@ -44,7 +45,11 @@ public:
 
 class StartupTest : public ::testing::Test {
 protected:
-    StartupTest() { setDataFolder(ZK_DATA_FOLDER); }
+    // The archive an earlier App mounted stays mounted for the process: start each test afresh.
+    StartupTest() {
+        unmountAllArchives();
+        setDataFolder(ZK_DATA_FOLDER);
+    }
     FakeWindows windows;
     App app{windows, windows, [] { return platform::createNullSoundDevice(false); }};
 };
@@ -77,6 +82,19 @@ TEST_F(StartupTest, StartsShowsThePanelAndAsksBeforeExit) {
     EXPECT_EQ(windows.messages.size(), 2u);
     app.shutdown();
     EXPECT_EQ(app.engine(), nullptr);
+}
+
+TEST_F(StartupTest, TheDemoSongLoadsAndPlays) {
+    ASSERT_TRUE(app.construct());
+    app.loadStartupSong();  // not in the current folder: taken from the data folder
+    EXPECT_TRUE(windows.messages.empty());
+    ASSERT_NE(app.engine(), nullptr);
+    EXPECT_GT(app.engine()->waveCount(), 0);
+    EXPECT_TRUE(app.engine()->songRunning);
+    EXPECT_EQ(app.engine()->state(), 1);
+    EXPECT_TRUE(app.engine()->syncTimeDefined);
+    EXPECT_EQ(app.songName(), "Demo.zks");  // a path given by the caller keeps its extension
+    app.shutdown();
 }
 
 TEST_F(StartupTest, AMissingStartupSongLeavesAnEmptySong) {
