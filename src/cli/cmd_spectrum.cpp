@@ -3,6 +3,7 @@
 
 #include "base/result_code.h"
 #include "cli/command.h"
+#include "cli/prepared_sound.h"
 #include "engine/sound_engine.h"
 #include "wave/analysis_choice.h"
 #include "wave/cpu_info.h"
@@ -38,30 +39,19 @@ int run(const Command& self, std::vector<std::string> args) {
     const ParsedArgs p = parseArgs(args, {"--fit"}, {"--storage", "--sync-ms", "--pitch", "--mode"});
     if (!p.error.empty()) return usage(self, p.error);
     if (p.positional.size() != 1) return usage(self);
-    StorageFormat storage;
-    if (auto s = p.value("--storage"); s && !parseStorage(*s, storage)) return usage(self, "bad --storage " + *s);
-    double syncMs = 0.0;
-    const auto sync = p.value("--sync-ms");
-    if (sync && (!parseDouble(*sync, syncMs) || !(syncMs > 0.0) || syncMs > 3.6e6))
-        return usage(self, "--sync-ms needs a period in ms (0 < P <= 3600000)");
-    if (p.has("--fit") && !sync) return usage(self, "--fit needs --sync-ms");
-    long pitch = 0;
-    if (auto s = p.value("--pitch"); s && (!parseInt(*s, pitch) || pitch < -12 || pitch > 12))
-        return usage(self, "--pitch needs a whole number of semitones from -12 to 12");
+    PrepareOptions options;
+    if (const std::string problem = readPrepareOptions(p, options); !problem.empty()) return usage(self, problem);
     long mode = -1;
     if (auto s = p.value("--mode"); s && (!parseInt(*s, mode) || mode < 0 || mode > 2))
         return usage(self, "--mode needs 0, 1 or 2");
 
     const wave::AnalysisChoice analysis = analysisFor(mode);
     wave::applyAnalysisChoice(analysis);
-    auto engine = makeEngine(storage);
-    if (sync) engine->setTimeFactor(1.0 / syncMs);
     const std::string& in = p.positional[0];
-    if (const int code = engine->createWave(0, in.c_str(), bool(sync), false, p.has("--fit"), int(pitch));
-        code != kOk)
-        return fail("cannot load " + in, code);
+    std::unique_ptr<engine::SoundEngine> engine;
+    std::string what;
+    if (const int code = loadPrepared(options, in, engine, what); code != kOk) return fail(what, code);
     engine::SlotWave& w = *engine->wave(0);
-    if (const int code = w.convertStored(); code != kOk) return fail("cannot prepare " + in, code);
     wave::SpectrumTable table;
     const int code = wave::analyseSpectrum(w.sound(), analysis.mode, analysis.entry, table);
     w.restoreStored();
