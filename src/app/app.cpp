@@ -115,8 +115,10 @@ bool App::createEngine(const Preferences& preferences) {
         engine_.reset();
         return false;
     }
-    if (platform::SoundDevice* device = engine_->device(); device && !device->status().empty())
+    if (platform::SoundDevice* device = engine_->device(); device && !device->status().empty()) {
         std::fprintf(stderr, "zelkora: %s\n", device->status().c_str());
+        host_.setStatusText(device->status());
+    }
     engine_->setTimeFactor(1.0 / keys::kPlaceholderSyncMs);
     return true;
 }

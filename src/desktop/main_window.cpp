@@ -84,6 +84,14 @@ MainWindow::MainWindow(app::MainWindowClient* client)
     setFixedSize(kScreenWidth, kScreenHeight);
 }
 
+void MainWindow::setStatusText(const QString& text) {
+    statusText_ = text;
+    QString line = text;
+    // A sentence's full stop looks stray in a title bar.
+    if (line.endsWith(u'.')) line.chop(1);
+    setWindowTitle(line.isEmpty() ? QStringLiteral("Zelkora") : QString::fromUtf8("Zelkora — ") + line);
+}
+
 int MainWindow::chooseScale(QSize available) {
     for (int s = kMaxScale; s > 1; --s)
         if (kScreenWidth * s <= available.width() && kScreenHeight * s + kCaptionAllowance <= available.height())

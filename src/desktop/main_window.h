@@ -46,6 +46,11 @@ public:
     void setCursorNumber(int cursor);
     int cursorNumber() const { return cursorNumber_; }
 
+    // The status line shown after the program's name in the title ("Zelkora — …"); empty
+    // leaves the name alone.
+    void setStatusText(const QString& text);
+    const QString& statusText() const { return statusText_; }
+
     // Widget pixels and surface pixels (surface points may lie outside 0…639, 0…479).
     QPoint surfacePoint(QPointF widgetPosition) const;
     QPoint widgetPoint(int x, int y) const { return {x * scale_, y * scale_}; }
@@ -81,6 +86,7 @@ private:
     bool grabbed_ = false;
     int cursorNumber_ = -1;
     std::string tooltip_;
+    QString statusText_;
     bool tooltipShown_ = false;
     // Keys whose keyDown went out, by native scan code (or by code when there is none), so each
     // gets its one keyUp whatever the modifiers are by then.

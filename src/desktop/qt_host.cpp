@@ -18,6 +18,7 @@
 #include "desktop/preferences_dialog.h"
 #include "desktop/progress_dialog.h"
 #include "desktop/render_wav_dialog.h"
+#include "desktop/sound_parameters_dialog.h"
 
 namespace zk::desktop {
 namespace {
@@ -201,6 +202,10 @@ void QtHost::quit() {
     QCoreApplication::exit(0);
 }
 
+void QtHost::setStatusText(std::string_view utf8) {
+    if (window_) window_->setStatusText(fromUtf8(utf8));
+}
+
 app::Preferences QtHost::runPreferences(const app::PreferencesDialogModel& model) {
     PreferencesDialog dialog(model, window_);
     dialog.exec();
@@ -215,6 +220,11 @@ int QtHost::runNewSong(app::NewSongDialogModel& model) {
 int QtHost::runRenderDialog(const engine::RenderDialogModel& model, engine::RenderParameters& parameters) {
     RenderWavDialog dialog(model, parameters, window_);
     return dialog.exec();
+}
+
+int QtHost::runSoundParameters(keys::SoundParametersModel& model) {
+    SoundParametersDialog dialog(model, window_);
+    return dialog.exec() == 1 ? 1 : 0;
 }
 
 }  // namespace zk::desktop

@@ -59,11 +59,13 @@ public:
     bool shiftHeld() override;
     void pointerPosition(int& x, int& y) override;
     void quit() override;
+    void setStatusText(std::string_view utf8) override;
 
     // --- app::DialogHost ---
     app::Preferences runPreferences(const app::PreferencesDialogModel& model) override;
     int runNewSong(app::NewSongDialogModel& model) override;
     int runRenderDialog(const engine::RenderDialogModel& model, engine::RenderParameters& parameters) override;
+    int runSoundParameters(keys::SoundParametersModel& model) override;
 
 private:
     std::optional<std::string> runFileDialog(bool save, std::string_view caption,

@@ -109,6 +109,9 @@ public:
     virtual void pointerPosition(int& x, int& y) { x = y = -1; }
     // Ends the event loop (the program then shuts down).
     virtual void quit() {}
+    // A line about the program's state that the user should see without being stopped (such
+    // as running without sound), shown beside the main window's name; empty removes it.
+    virtual void setStatusText(std::string_view utf8) {}
 };
 
 }  // namespace zk::platform
