@@ -1,7 +1,6 @@
 #include "app/app.h"
 
 #include <cctype>
-#include <cstdio>
 
 #include "app/data_archive.h"
 #include "app/data_file.h"
@@ -115,8 +114,8 @@ bool App::createEngine(const Preferences& preferences) {
         engine_.reset();
         return false;
     }
+    // The device has said it on stderr itself; the window says it to the user.
     if (platform::SoundDevice* device = engine_->device(); device && !device->status().empty()) {
-        std::fprintf(stderr, "zelkora: %s\n", device->status().c_str());
         host_.setStatusText(device->status());
     }
     engine_->setTimeFactor(1.0 / keys::kPlaceholderSyncMs);

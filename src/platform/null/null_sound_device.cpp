@@ -151,7 +151,7 @@ public:
         if (desc.bytes == 0) return nullptr;
         return std::make_unique<NullSoundBuffer>(desc, with3D_);
     }
-    std::string status() override { return "silent output (no sound device)"; }
+    std::string status() override { return "Brak urządzenia dźwiękowego: program działa bez dźwięku."; }
 
 private:
     bool with3D_;
