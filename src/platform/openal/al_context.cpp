@@ -3,6 +3,7 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/openal/fallback_renderer.h"
@@ -134,7 +135,29 @@ void AlContext::startFallbackRenderer(std::uint32_t blockFrames) {
     kind_ = Kind::Fallback;
     fallbackBlockFrames_ = blockFrames;
     renderer_ = std::make_unique<FallbackRenderer>(
-        [this](std::span<float> block) { render(block); }, sampleRate_, blockFrames);
+        [this](std::span<float> block) {
+            Lock lock(*this);
+            alcRenderSamplesSOFT(device_, block.data(), ALCsizei(block.size() / 2));
+            for (ALuint source : sources_) {
+                ALint state = AL_STOPPED;
+                alGetSourcei(source, AL_SOURCE_STATE, &state);
+                if (state == AL_PLAYING) return true;
+            }
+            return false;
+        },
+        sampleRate_, blockFrames);
+}
+
+void AlContext::addSources(const std::vector<ALuint>& sources) {
+    sources_.insert(sources_.end(), sources.begin(), sources.end());
+}
+
+void AlContext::removeSources(const std::vector<ALuint>& sources) {
+    std::erase_if(sources_, [&](ALuint s) { return std::find(sources.begin(), sources.end(), s) != sources.end(); });
+}
+
+void AlContext::noteStarted() {
+    if (renderer_) renderer_->wake();
 }
 
 double AlContext::latencyMs() {

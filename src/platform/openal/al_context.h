@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <span>
+#include <vector>
 
 namespace zk::platform::openal {
 
@@ -58,6 +59,13 @@ public:
     // Output latency in milliseconds, negative when unknown. Any thread.
     double latencyMs();
 
+    // The sources made on this context, so the fallback can tell whether anything sounds.
+    // Under a Lock.
+    void addSources(const std::vector<ALuint>& sources);
+    void removeSources(const std::vector<ALuint>& sources);
+    // A source was started: wakes the fallback's thread if it is idle. Under a Lock.
+    void noteStarted();
+
 private:
     AlContext(ALCdevice* device, ALCcontext* context, Kind kind);
     static ALCcontext* createContext(ALCdevice* device, const int* formatAttributes);
@@ -72,6 +80,7 @@ private:
     std::mutex mutex_;
     std::unique_ptr<ReverbSlot> reverb_;
     std::unique_ptr<FallbackRenderer> renderer_;
+    std::vector<ALuint> sources_;
 };
 
 }  // namespace zk::platform::openal

@@ -76,6 +76,7 @@ bool AlSoundBuffer::build() {
     if (alGetError() != AL_NO_ERROR)
         return false;
     sources_ = std::move(sources);
+    context_->addSources(sources_);
     if (!upload(true))
         return false;
     if (is3D_) {
@@ -139,6 +140,7 @@ bool AlSoundBuffer::upload(bool first) {
 
 void AlSoundBuffer::release() {
     if (!sources_.empty()) {
+        context_->removeSources(sources_);
         alSourceStopv(ALsizei(sources_.size()), sources_.data());
         for (ALuint source : sources_)
             alSourcei(source, AL_BUFFER, 0);
@@ -175,6 +177,7 @@ bool AlSoundBuffer::unlock() {
 bool AlSoundBuffer::play(bool looping) {
     AlContext::Lock lock(*context_);
     voice_->play(looping);
+    context_->noteStarted();
     return alGetError() == AL_NO_ERROR;
 }
 

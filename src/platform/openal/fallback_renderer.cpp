@@ -19,6 +19,14 @@ FallbackRenderer::~FallbackRenderer() {
     thread_.join();
 }
 
+void FallbackRenderer::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    wake_.notify_all();
+}
+
 void FallbackRenderer::run() {
     using Clock = std::chrono::steady_clock;
     const std::size_t frames = block_.size() / 2;
@@ -28,8 +36,15 @@ void FallbackRenderer::run() {
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         lock.unlock();
-        render_(block_);
+        const bool sounding = render_(block_);
         lock.lock();
+        // With nothing sounding no cursor moves: sleep until a buffer starts, so an idle
+        // program costs no processor time.
+        if (!sounding && !woken_) {
+            wake_.wait(lock, [this] { return stopping_ || woken_; });
+            due = Clock::now();
+        }
+        woken_ = false;
         // Deadlines accumulate so the pace does not drift; after a long stall (a suspended
         // machine) it restarts from now instead of racing to catch up.
         due += period;

@@ -14,12 +14,15 @@ namespace zk::platform::openal {
 
 class FallbackRenderer {
 public:
-    using RenderFunction = std::function<void(std::span<float> interleaved)>;
+    // Renders one block; returns whether anything still sounds afterwards.
+    using RenderFunction = std::function<bool(std::span<float> interleaved)>;
 
     // Starts the thread at once; render is called from it with blockFrames stereo frames.
     FallbackRenderer(RenderFunction render, std::uint32_t sampleRate, std::uint32_t blockFrames);
     // Stops and joins the thread.
     ~FallbackRenderer();
+    // Something started to sound: the thread, idle while nothing does, resumes. Any thread.
+    void wake();
     FallbackRenderer(const FallbackRenderer&) = delete;
     FallbackRenderer& operator=(const FallbackRenderer&) = delete;
 
@@ -32,6 +35,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool woken_ = false;
     std::thread thread_;
 };
 
