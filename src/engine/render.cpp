@@ -16,8 +16,25 @@
 namespace zk::engine {
 namespace {
 
-constexpr std::size_t kMaxBlock = 4096;
 constexpr double kProgressStep = 0.004;
+
+// The mixed block as 16-bit samples: the master gain, mono as the sum of both sides, clipping,
+// truncation toward zero.
+void encodeSamples(const double* left, const double* right, std::size_t n, bool stereo, double gain,
+                   double outputGain, std::uint8_t* out) {
+    for (std::size_t k = 0; k < n; ++k) {
+        double l = left[k] * gain, r = right[k] * gain;
+        if (!stereo) l = l + r;
+        l = std::clamp(l, -1.0, 1.0);
+        r = std::clamp(r, -1.0, 1.0);
+        if (stereo) {
+            le::put16(out + 4 * k, std::uint16_t(std::int16_t(l * outputGain)));
+            le::put16(out + 4 * k + 2, std::uint16_t(std::int16_t(r * outputGain)));
+        } else {
+            le::put16(out + 2 * k, std::uint16_t(std::int16_t(l * outputGain)));
+        }
+    }
+}
 
 }  // namespace
 
@@ -152,6 +169,65 @@ void SoundEngine::renderFinish() {
         if (w) w->endMixing();
 }
 
+std::size_t SoundEngine::renderBlockLength(std::size_t maxBlock, double msPerSample, double progressStep,
+                                           double& elapsed, double& position, double& pending) const {
+    // The next times at which a master event (strictly after) or a channel event comes due.
+    double masterDue = INFINITY, channelDue = INFINITY;
+    if (masterCursor_ != masters_.end()) masterDue = masterCursor_->time;
+    for (const auto& c : channels_)
+        if (c && c->cursor) channelDue = std::min(channelDue, c->cursor->time);
+    const double end = renderEndMs_.load(std::memory_order_relaxed);
+    const double tf = timeFactor();
+    std::size_t n = 0;
+    while (true) {
+        ++n;
+        elapsed += msPerSample;
+        position += msPerSample * tf;
+        pending += progressStep;
+        if (n == maxBlock || pending >= kProgressStep || !(elapsed < end) || position > masterDue ||
+            position >= channelDue)
+            return n;
+    }
+}
+
+void SoundEngine::renderMixBlock(std::size_t n, RenderBuffers& b) {
+    // Which wave each channel hears.
+    int voiceSlot[kMaxChannels];
+    bool heard[kMaxWaves] = {};
+    for (int ch = 0; ch < kMaxChannels; ++ch) {
+        const Channel* c = channels_[ch].get();
+        voiceSlot[ch] = -1;
+        if (!c || !c->enabled || !c->voice) continue;
+        for (int i = 0; i < kMaxWaves; ++i)
+            if (waves_[i].get() == c->voice) voiceSlot[ch] = i;
+        if (voiceSlot[ch] >= 0) heard[voiceSlot[ch]] = true;
+    }
+    // Positions of every wave being mixed (a wave nobody hears only moves on), then each
+    // channel reads its voice's samples at them and adds them in channel order.
+    std::size_t heardUpTo[kMaxWaves] = {};
+    for (int i = 0; i < kMaxWaves; ++i) {
+        SlotWave* w = waves_[i].get();
+        if (!w || !w->isMixing()) continue;
+        if (heard[i]) {
+            heardUpTo[i] = w->mixPositions(&b.voices[std::size_t(i) * kRenderBlock], n);
+        } else if (w->mixPositions(nullptr, n) < n) {
+            w->endMixing();  // an unheard one-shot ran out
+        }
+    }
+    std::fill_n(b.left.begin(), n, 0.0);
+    std::fill_n(b.right.begin(), n, 0.0);
+    const auto accumulate = renderReference_ ? accumulateVoicePlain : accumulateVoice;
+    for (int ch = 0; ch < kMaxChannels; ++ch) {
+        const Channel* c = channels_[ch].get();
+        const int slot = voiceSlot[ch];
+        if (slot < 0 || heardUpTo[slot] == 0) continue;  // silence adds nothing
+        accumulate(waves_[slot]->mixSource(), &b.voices[std::size_t(slot) * kRenderBlock], heardUpTo[slot],
+                   {c->linearVolume, c->leftGain, c->rightGain, c->distanceGain}, b.left.data(), b.right.data());
+    }
+    for (int i = 0; i < kMaxWaves; ++i)
+        if (heard[i] && waves_[i] && heardUpTo[i] < n) waves_[i]->endMixing();  // a one-shot ended
+}
+
 int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, bool stereo, double startMs,
                               double endMs) {
     RiffFile file;
@@ -176,83 +252,20 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
     const double outputGain = stereo ? 32767.0 : 0.5 * 32767.0;
     renderEndMs_.store(endMs);
 
-    std::vector<double> left(kMaxBlock), right(kMaxBlock);
-    std::vector<double> voices(kMaxBlock * kMaxWaves);
-    std::vector<std::uint8_t> out(kMaxBlock * 4);
+    RenderBuffers buffers;
+    std::vector<std::uint8_t> out(kRenderBlock * 4);
     int result = kOk;
-    const double tf = timeFactor();
-    const std::size_t maxBlock = renderReference_ ? 1 : kMaxBlock;
-    const auto accumulate = renderReference_ ? accumulateVoicePlain : accumulateVoice;
+    const std::size_t maxBlock = renderReference_ ? 1 : kRenderBlock;
     while (elapsedMs_.load(std::memory_order_relaxed) < renderEndMs_.load(std::memory_order_relaxed)) {
-        // The next times at which a master event (strictly after) or a channel event comes due.
-        double masterDue = INFINITY, channelDue = INFINITY;
-        if (masterCursor_ != masters_.end()) masterDue = masterCursor_->time;
-        for (const auto& c : channels_)
-            if (c && c->cursor) channelDue = std::min(channelDue, c->cursor->time);
-
-        // How many samples until something is due: the block ends with that sample.
         double e = elapsedMs_.load(std::memory_order_relaxed), p = position(), pend = pending;
-        const double end = renderEndMs_.load(std::memory_order_relaxed);
-        std::size_t n = 0;
-        while (true) {
-            ++n;
-            e += msPerSample;
-            p += msPerSample * tf;
-            pend += progressStep;
-            if (n == maxBlock || pend >= kProgressStep || !(e < end) || p > masterDue || p >= channelDue) break;
-        }
-
-        // Each wave being mixed runs through the block once, whether a channel hears it or not.
-        int voiceSlot[kMaxChannels];
-        bool heard[kMaxWaves] = {};
-        for (int ch = 0; ch < kMaxChannels; ++ch) {
-            const Channel* c = channels_[ch].get();
-            voiceSlot[ch] = -1;
-            if (!c || !c->enabled || !c->voice) continue;
-            for (int i = 0; i < kMaxWaves; ++i)
-                if (waves_[i].get() == c->voice) voiceSlot[ch] = i;
-            if (voiceSlot[ch] >= 0) heard[voiceSlot[ch]] = true;
-        }
-        // Positions of every wave being mixed (a wave nobody hears only moves on), then each
-        // channel reads its voice's samples at them and adds them in channel order.
-        std::size_t heardUpTo[kMaxWaves] = {};
-        for (int i = 0; i < kMaxWaves; ++i) {
-            SlotWave* w = waves_[i].get();
-            if (!w || !w->isMixing()) continue;
-            if (heard[i]) {
-                heardUpTo[i] = w->mixPositions(&voices[std::size_t(i) * kMaxBlock], n);
-            } else if (w->mixPositions(nullptr, n) < n) {
-                w->endMixing();  // an unheard one-shot ran out
-            }
-        }
-        std::fill_n(left.begin(), n, 0.0);
-        std::fill_n(right.begin(), n, 0.0);
-        for (int ch = 0; ch < kMaxChannels; ++ch) {
-            const Channel* c = channels_[ch].get();
-            const int slot = voiceSlot[ch];
-            if (slot < 0 || heardUpTo[slot] == 0) continue;  // silence adds nothing
-            accumulate(waves_[slot]->mixSource(), &voices[std::size_t(slot) * kMaxBlock], heardUpTo[slot],
-                            {c->linearVolume, c->leftGain, c->rightGain, c->distanceGain}, left.data(),
-                            right.data());
-        }
-        for (int i = 0; i < kMaxWaves; ++i)
-            if (heard[i] && waves_[i] && heardUpTo[i] < n) waves_[i]->endMixing();  // a one-shot ended
-        for (std::size_t k = 0; k < n; ++k) {
-            double l = left[k] * renderGain_, r = right[k] * renderGain_;
-            if (!stereo) l = l + r;
-            l = std::clamp(l, -1.0, 1.0);
-            r = std::clamp(r, -1.0, 1.0);
-            if (stereo) {
-                le::put16(out.data() + 4 * k, std::uint16_t(std::int16_t(l * outputGain)));
-                le::put16(out.data() + 4 * k + 2, std::uint16_t(std::int16_t(r * outputGain)));
-            } else {
-                le::put16(out.data() + 2 * k, std::uint16_t(std::int16_t(l * outputGain)));
-            }
-        }
+        const std::size_t n = renderBlockLength(maxBlock, msPerSample, progressStep, e, p, pend);
+        renderMixBlock(n, buffers);
+        encodeSamples(buffers.left.data(), buffers.right.data(), n, stereo, renderGain_, outputGain, out.data());
         if (!file.write(out.data(), n * (stereo ? 4 : 2))) {
             result = kWriteFailed;
             break;
         }
+        // The block's last sample: the song moves on, what came due happens, the waves advance.
         elapsedMs_.store(e, std::memory_order_relaxed);
         position_.store(p);
         pending = pend;

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/channel.h"
 #include "engine/channel_event.h"
@@ -147,6 +148,19 @@ protected:
     void renderDispatchChannel(Channel& ch, double time);
     void computeRenderGains(Channel& ch);
     void renderFinish();
+    // The render's work space for one block of up to kRenderBlock samples.
+    static constexpr std::size_t kRenderBlock = 4096;
+    struct RenderBuffers {
+        std::vector<double> left = std::vector<double>(kRenderBlock), right = std::vector<double>(kRenderBlock);
+        // Each heard wave's positions, kRenderBlock apiece.
+        std::vector<double> voices = std::vector<double>(kRenderBlock * kMaxWaves);
+    };
+    // How many samples until something is due (the block ends with that sample), moving the
+    // elapsed time, position and pending progress on to that sample.
+    std::size_t renderBlockLength(std::size_t maxBlock, double msPerSample, double progressStep, double& elapsed,
+                                  double& position, double& pending) const;
+    // Mixes the next n samples of every heard voice into the buffers' left and right sums.
+    void renderMixBlock(std::size_t n, RenderBuffers& buffers);
 
     std::uint32_t sampleRate_, bitsPerSample_, stereo_;
     std::string songFolder_;

@@ -216,7 +216,9 @@ TEST(RenderDialog, OpeningValuesAndOk) {
         EXPECT_EQ(dialog.accept(c.text, c.rate, c.stereo, out), c.result) << c.text;
         EXPECT_DOUBLE_EQ(out.lengthSeconds, c.length) << c.text;
         EXPECT_EQ(out.rateChoice, c.choice) << c.text;
-        if (c.result) EXPECT_EQ(out.stereo, c.stereo ? 1u : 0u);
+        if (c.result) {
+            EXPECT_EQ(out.stereo, c.stereo ? 1u : 0u);
+        }
     }
     EXPECT_EQ((engine::RenderParameters{1, 0, 1}.sampleRate()), 11025);
 }

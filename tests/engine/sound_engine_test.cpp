@@ -32,7 +32,9 @@ TEST(SoundEngineInit, DeviceSetUpCodes) {
         engine::SoundEngine e(22050, 16, 0);
         e.setDeviceFactory(recordingDeviceFactory(log, c.o));
         EXPECT_EQ(e.initDevice(c.channels, nullptr, c.use3D), c.code) << c.name;
-        if (c.code == kChannelCount) EXPECT_EQ(e.channel(0), nullptr) << c.name;
+        if (c.code == kChannelCount) {
+            EXPECT_EQ(e.channel(0), nullptr) << c.name;
+        }
     }
 }
 
