@@ -139,8 +139,9 @@ TEST_F(CliTest, SpectrumOfAOneKilohertzSine) {
             EXPECT_EQ(v[0], rows);
             // 1 kHz is the fifth band's frequency: it dominates every row of the correlations
             // (the FFT's sums saturate several bands of so loud a tone).
-            if (std::string(mode) != "1")
+            if (std::string(mode) != "1") {
                 EXPECT_EQ(std::max_element(v.begin() + 1, v.begin() + 9) - v.begin() - 1, 4) << mode << ": " << line;
+            }
             for (int b = 1; b <= 8; ++b) EXPECT_TRUE(v[b] >= 0.0 && v[b] <= 1.0) << line;
             EXPECT_TRUE(v[9] >= 0 && v[9] <= 8) << line;
             ++rows;
