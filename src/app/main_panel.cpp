@@ -231,13 +231,7 @@ void MainPanel::playRelease(int button) {
     platform::Host& host = app_.host();
     if (running) {
         host.setTooltipText(ui::toCp1250(kPlayText));
-        stopAll();
-        engine_.songRunning = false;
-        play_.paint();
-        updateMeters();
-        lcd_.paint();
-        redrawLanes(-1);
-        repaintPanel3D();
+        stopSong();
         return;
     }
     stopAll();
@@ -256,9 +250,7 @@ void MainPanel::cancelPlayArming() {
     play_.paint();
 }
 
-void MainPanel::pause() {
-    if (!engine_.songRunning) return;
-    engine_.pausePosition = engine_.position();
+void MainPanel::stopSong() {
     stopAll();
     engine_.songRunning = false;
     play_.paint();
@@ -266,6 +258,12 @@ void MainPanel::pause() {
     lcd_.paint();
     redrawLanes(-1);
     repaintPanel3D();
+}
+
+void MainPanel::pause() {
+    if (!engine_.songRunning) return;
+    engine_.pausePosition = engine_.position();
+    stopSong();
     live_->resetStates();
 }
 

@@ -122,6 +122,8 @@ public:
     void playPress();
     void playRelease(int button);
     void pause();
+    // Stops the running song and shows it stopped (Play, meters, LCD, lanes, 3D panel).
+    void stopSong();
     void newSong();
     void selectTrack(int track);
     void saveMenu();
