@@ -11,6 +11,7 @@
 
 #include "base/result_code.h"
 #include "engine/render_mix.h"
+#include "engine/wav_writer.h"
 #include "engine/sound_engine.h"
 
 namespace zk::engine {
@@ -230,20 +231,11 @@ void SoundEngine::renderMixBlock(std::size_t n, RenderBuffers& b) {
 
 int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, bool stereo, double startMs,
                               double endMs) {
-    RiffFile file;
-    if (sampleRate <= 0 || !file.openCreate(path)) return kWaveCreate;
-    ChunkInfo riff;
-    riff.formType = le::fourcc("WAVE");
-    if (!file.createChunk(riff, true)) return kChunkCreate;
-    ChunkInfo fmt;
-    fmt.id = le::fourcc("fmt ");
-    if (!file.createChunk(fmt)) return kChunkCreate;
-    std::uint8_t record[wave::WaveFormat::kRecordBytes];
-    wave::WaveFormat::pcm(std::uint32_t(sampleRate), 16, stereo ? 2 : 1).encode(record);
-    if (!file.write(record, sizeof record) || !file.ascend(fmt)) return kWriteFailed;
-    ChunkInfo data;
-    data.id = le::fourcc("data");
-    if (!file.createChunk(data)) return kChunkCreate;
+    if (sampleRate <= 0) return kWaveCreate;
+    WavFileWriter file;
+    if (const int code = file.open(path, wave::WaveFormat::pcm(std::uint32_t(sampleRate), 16, stereo ? 2 : 1));
+        code != kOk)
+        return code;
 
     const double msPerSample = 1000.0 / sampleRate;
     const double progressStep = 1000.0 / ((endMs - startMs) * sampleRate);
@@ -282,8 +274,7 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
     }
     renderFinish();
     if (result != kOk) return result;
-    if (!file.ascend(data) || !file.ascend(riff)) return kChunkClose;
-    return file.commit() ? kOk : kWriteFailed;
+    return file.finish();
 }
 
 }  // namespace zk::engine

@@ -1,30 +1,37 @@
 #include "engine/wav_writer.h"
 
 #include "base/result_code.h"
-#include "engine/riff_file.h"
 
 namespace zk::engine {
 
-int writeWavFile(const std::string& path, const wave::WaveFormat& format, const std::uint8_t* data,
-                 std::uint32_t bytes) {
-    RiffFile file;
-    if (!file.openCreate(path)) return kWaveCreate;
-    ChunkInfo riff;
-    riff.formType = le::fourcc("WAVE");
-    if (!file.createChunk(riff, true)) return kChunkCreate;
+int WavFileWriter::open(const std::string& path, const wave::WaveFormat& format) {
+    if (!file_.openCreate(path)) return kWaveCreate;
+    riff_ = ChunkInfo{};
+    riff_.formType = le::fourcc("WAVE");
+    if (!file_.createChunk(riff_, true)) return kChunkCreate;
     ChunkInfo fmt;
     fmt.id = le::fourcc("fmt ");
-    if (!file.createChunk(fmt)) return kChunkCreate;
+    if (!file_.createChunk(fmt)) return kChunkCreate;
     std::uint8_t record[wave::WaveFormat::kRecordBytes];
     format.encode(record);
-    if (!file.write(record, sizeof record)) return kWriteFailed;
-    if (!file.ascend(fmt)) return kChunkClose;
-    ChunkInfo chunk;
-    chunk.id = le::fourcc("data");
-    if (!file.createChunk(chunk)) return kChunkCreate;
+    if (!file_.write(record, sizeof record)) return kWriteFailed;
+    if (!file_.ascend(fmt)) return kChunkClose;
+    data_ = ChunkInfo{};
+    data_.id = le::fourcc("data");
+    return file_.createChunk(data_) ? kOk : kChunkCreate;
+}
+
+int WavFileWriter::finish() {
+    if (!file_.ascend(data_) || !file_.ascend(riff_)) return kChunkClose;
+    return file_.commit() ? kOk : kWriteFailed;
+}
+
+int writeWavFile(const std::string& path, const wave::WaveFormat& format, const std::uint8_t* data,
+                 std::uint32_t bytes) {
+    WavFileWriter file;
+    if (const int code = file.open(path, format); code != kOk) return code;
     if (!file.write(data, bytes)) return kWriteFailed;
-    if (!file.ascend(chunk) || !file.ascend(riff)) return kChunkClose;
-    return file.commit() ? kOk : kWriteFailed;
+    return file.finish();
 }
 
 }  // namespace zk::engine
