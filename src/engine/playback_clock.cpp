@@ -63,7 +63,6 @@ int SoundEngine::play(double startPosition) {
 
     // The clock starts counting here, so that everything play() set up lies at elapsed 0.
     elapsedMs_.store(0.0);
-    clockRunning_.store(true);
     clock_ = std::thread(&SoundEngine::clockThread, this, nowMs_(), startPosition);
     return kOk;
 }
@@ -116,7 +115,6 @@ void SoundEngine::clockThread(double startMs, double p0) {
             if (positionCallback_) positionCallback_(newPosition);
         }
     }
-    clockRunning_.store(false);
 }
 
 void SoundEngine::applyMaster(const MasterEvent& event) {

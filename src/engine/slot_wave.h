@@ -63,23 +63,16 @@ public:
     bool isMixing() const { return mixSamples_ != nullptr; }
     // Moves on by one output sample; a one-shot ends its mixing at its end.
     void advanceMixing();
-    // The sample at the current position in -1..1, interpolated towards the next (the last
-    // towards the first); 0 when not mixing.
-    double currentSample() const;
-    // Fills `out` with the next `count` samples, advancing after each but the last (the caller
-    // advances once more after its dispatch).
-    void mixBlock(double* out, std::size_t count);
-
-    // The same in two steps, for a caller that reads the samples itself: the positions of the
-    // next `count` samples (advancing after each but the last), and how many come before a
-    // one-shot ends. The samples stay readable through mixSource() until the caller ends the
+    // The positions of the next `count` samples (advancing after each but the last; the
+    // caller advances once more after its dispatch), and how many come before a one-shot ends. The samples stay readable through mixSource() until the caller ends the
     // mixing of a one-shot that ended (done < count). A null `out` only moves on.
     std::size_t mixPositions(double* out, std::size_t count);
     struct MixSource {
         const std::uint8_t* samples;
         std::uint32_t frames;
         bool is16Bit;
-        // The sample at position p (0 <= p < frames), as currentSample() reads it.
+        // The sample at position p (0 <= p < frames) in -1..1, interpolated towards the next
+        // (the last towards the first).
         double sampleAt(double p) const {
             const auto i = std::uint32_t(p);
             const double f = p - double(i);

@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/byte_order.h"
 #include "base/result_code.h"
 #include "engine/slot_wave.h"
 
@@ -49,18 +48,6 @@ void SlotWave::advanceMixing() {
     } else if (mixPosition_ >= mixFrames_) {
         endMixing();
     }
-}
-
-double SlotWave::currentSample() const {
-    if (!isMixing()) return 0.0;
-    const auto count = std::uint32_t(mixFrames_);
-    const auto i = std::uint32_t(mixPosition_);
-    const double f = mixPosition_ - std::floor(mixPosition_);
-    std::uint32_t j = i + 1;
-    while (j >= count) j -= count;
-    if (pcm_.format.is16Bit())
-        return (le::i16(mixSamples_ + 2 * i) * (1.0 - f) + le::i16(mixSamples_ + 2 * j) * f) / 32768.0;
-    return ((mixSamples_[i] - 128) * (1.0 - f) + (mixSamples_[j] - 128) * f) / 128.0;
 }
 
 namespace {
@@ -112,16 +99,6 @@ std::size_t SlotWave::mixPositions(double* out, std::size_t count) {
     }
     mixPosition_ = p;
     return count;
-}
-
-void SlotWave::mixBlock(double* out, std::size_t count) {
-    const std::size_t done = mixPositions(out, count);
-    if (done > 0) {
-        MixSource source = mixSource();
-        for (std::size_t k = 0; k < done; ++k) out[k] = source.sampleAt(out[k]);
-    }
-    std::fill(out + done, out + count, 0.0);
-    if (done < count) endMixing();
 }
 
 }  // namespace zk::engine

@@ -187,7 +187,6 @@ protected:
     double renderVolume_ = 0.0;
 
     mutable std::recursive_mutex lock_;
-    std::atomic<bool> clockRunning_{false};
     std::thread clock_;
     std::mutex clockWakeMutex_;
     std::condition_variable clockWake_;
