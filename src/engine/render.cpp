@@ -192,41 +192,49 @@ std::size_t SoundEngine::renderBlockLength(std::size_t maxBlock, double msPerSam
 }
 
 void SoundEngine::renderMixBlock(std::size_t n, RenderBuffers& b) {
-    // Which wave each channel hears.
+    // Which wave each channel hears, and how many channels hear each wave.
     int voiceSlot[kMaxChannels];
-    bool heard[kMaxWaves] = {};
+    int hearers[kMaxWaves] = {};
     for (int ch = 0; ch < kMaxChannels; ++ch) {
         const Channel* c = channels_[ch].get();
         voiceSlot[ch] = -1;
         if (!c || !c->enabled || !c->voice) continue;
         for (int i = 0; i < kMaxWaves; ++i)
             if (waves_[i].get() == c->voice) voiceSlot[ch] = i;
-        if (voiceSlot[ch] >= 0) heard[voiceSlot[ch]] = true;
+        if (voiceSlot[ch] >= 0) ++hearers[voiceSlot[ch]];
     }
-    // Positions of every wave being mixed (a wave nobody hears only moves on), then each
-    // channel reads its voice's samples at them and adds them in channel order.
-    std::size_t heardUpTo[kMaxWaves] = {};
+    // A wave nobody hears only moves on.
     for (int i = 0; i < kMaxWaves; ++i) {
         SlotWave* w = waves_[i].get();
-        if (!w || !w->isMixing()) continue;
-        if (heard[i]) {
-            heardUpTo[i] = w->mixPositions(&b.voices[std::size_t(i) * kRenderBlock], n);
-        } else if (w->mixPositions(nullptr, n) < n) {
-            w->endMixing();  // an unheard one-shot ran out
-        }
+        PositionRuns none;
+        if (w && w->isMixing() && hearers[i] == 0 && w->mixPositions(none, n) < n) w->endMixing();
     }
+    // Each channel in order reads its voice at the voice's positions, taken when the first of
+    // its channels comes (into the wave's own list when more channels hear it).
     std::fill_n(b.left.begin(), n, 0.0);
     std::fill_n(b.right.begin(), n, 0.0);
+    std::size_t heardUpTo[kMaxWaves] = {};
+    bool taken[kMaxWaves] = {};
+    PositionRuns runs[kMaxWaves];
     const auto accumulate = renderReference_ ? accumulateVoicePlain : accumulateVoice;
     for (int ch = 0; ch < kMaxChannels; ++ch) {
-        const Channel* c = channels_[ch].get();
         const int slot = voiceSlot[ch];
-        if (slot < 0 || heardUpTo[slot] == 0) continue;  // silence adds nothing
-        accumulate(waves_[slot]->mixSource(), &b.voices[std::size_t(slot) * kRenderBlock], heardUpTo[slot],
+        if (slot < 0) continue;
+        SlotWave* w = waves_[slot].get();
+        if (!taken[slot]) {
+            taken[slot] = true;
+            std::vector<PositionRun>& list = hearers[slot] == 1 ? b.scratch : b.shared[std::size_t(slot)];
+            if (list.size() < n) list.resize(kRenderBlock);  // a run holds at least one position
+            runs[slot].runs = list.data();
+            heardUpTo[slot] = w->mixPositions(runs[slot], n);
+        }
+        if (heardUpTo[slot] == 0) continue;  // silence adds nothing
+        const Channel* c = channels_[ch].get();
+        accumulate(w->mixSource(), runs[slot].runs, runs[slot].size,
                    {c->linearVolume, c->leftGain, c->rightGain, c->distanceGain}, b.left.data(), b.right.data());
     }
     for (int i = 0; i < kMaxWaves; ++i)
-        if (heard[i] && waves_[i] && heardUpTo[i] < n) waves_[i]->endMixing();  // a one-shot ended
+        if (taken[i] && heardUpTo[i] < n) waves_[i]->endMixing();  // a one-shot ended
 }
 
 int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, bool stereo, double startMs,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/byte_order.h"
+#include "engine/mix_positions.h"
 #include "engine/wave.h"
 #include "wave/spectrum_table.h"
 
@@ -63,14 +64,20 @@ public:
     bool isMixing() const { return mixSamples_ != nullptr; }
     // Moves on by one output sample; a one-shot ends its mixing at its end.
     void advanceMixing();
-    // The positions of the next `count` samples (advancing after each but the last; the
-    // caller advances once more after its dispatch), and how many come before a one-shot ends. The samples stay readable through mixSource() until the caller ends the
-    // mixing of a one-shot that ended (done < count). A null `out` only moves on.
-    std::size_t mixPositions(double* out, std::size_t count);
+    // The positions of the next `count` samples as runs (advancing after each but the last; the
+    // caller advances once more after its dispatch), and how many come before a one-shot ends.
+    // The samples stay readable through mixSource() until the caller ends the mixing of a
+    // one-shot that ended (done < count). Runs without an array only move on.
+    std::size_t mixPositions(PositionRuns& out, std::size_t count);
+    // Bytes readable after a mixed sound's last sample; the first of them repeat its first sample.
+    static constexpr std::size_t kMixPadding = 64;
     struct MixSource {
         const std::uint8_t* samples;
         std::uint32_t frames;
         bool is16Bit;
+        // Whether samples[frames] (a mono sound's) repeats the first sample and kMixPadding
+        // bytes are readable after the last.
+        bool firstAfterLast = false;
         // The sample at position p (0 <= p < frames) in -1..1, interpolated towards the next
         // (the last towards the first).
         double sampleAt(double p) const {
@@ -81,7 +88,9 @@ public:
             return ((samples[i] - 128) * (1.0 - f) + (samples[j] - 128) * f) / 128.0;
         }
     };
-    MixSource mixSource() const { return {mixSamples_, std::uint32_t(mixFrames_), pcm_.format.is16Bit()}; }
+    MixSource mixSource() const {
+        return {mixSamples_, std::uint32_t(mixFrames_), pcm_.format.is16Bit(), pcm_.format.channels == 1};
+    }
 
 private:
     void load(const char* path, RiffFile* songFile, const ChunkInfo* parent);

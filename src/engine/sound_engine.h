@@ -152,8 +152,9 @@ protected:
     static constexpr std::size_t kRenderBlock = 4096;
     struct RenderBuffers {
         std::vector<double> left = std::vector<double>(kRenderBlock), right = std::vector<double>(kRenderBlock);
-        // Each heard wave's positions, kRenderBlock apiece.
-        std::vector<double> voices = std::vector<double>(kRenderBlock * kMaxWaves);
+        // The positions of a wave one channel hears; those of each wave more channels hear.
+        std::vector<PositionRun> scratch = std::vector<PositionRun>(kRenderBlock);
+        std::vector<std::vector<PositionRun>> shared = std::vector<std::vector<PositionRun>>(kMaxWaves);
     };
     // How many samples until something is due (the block ends with that sample), moving the
     // elapsed time, position and pending progress on to that sample.

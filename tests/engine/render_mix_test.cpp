@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -8,31 +10,51 @@
 namespace zk::engine {
 namespace {
 
-// The vectorised loop must give the plain loop's sums bit for bit, wherever the positions fall
-// (including the last frame, which reads towards the first).
+// Every vectorised loop the processor has must give the plain loop's sums bit for bit: runs
+// with steps that read windows of samples, steps too long for a window, runs ending on the last
+// frame (which reads towards the first), single random positions, runs shorter than a group,
+// and sounds with and without their first sample repeated after the last.
 TEST(RenderMix, VectorisedSumsEqualThePlainLoop) {
     std::mt19937 random(7);
-    for (const bool is16 : {true, false}) {
-        const std::uint32_t frames = 1001;
-        std::vector<std::uint8_t> samples(frames * (is16 ? 2 : 1) + 4);
-        for (auto& b : samples) b = std::uint8_t(random());
-        const SlotWave::MixSource source{samples.data(), frames, is16};
-        std::uniform_real_distribution<double> where(0.0, double(frames));
-        std::vector<double> positions(1003);
-        for (auto& p : positions) p = where(random);
-        positions[0] = frames - 1;
-        positions[1] = frames - 0.25;
-        positions[2] = 0.0;
-        const ChannelGains gains{0.7071, 0.3, 1.0, 1.0 / 1.04};
-        std::vector<double> l1(positions.size(), 0.125), r1(positions.size(), -0.5);
-        std::vector<double> l2 = l1, r2 = r1;
-        accumulateVoice(source, positions.data(), positions.size(), gains, l1.data(), r1.data());
-        accumulateVoicePlain(source, positions.data(), positions.size(), gains, l2.data(), r2.data());
-        for (std::size_t k = 0; k < positions.size(); ++k) {
-            ASSERT_EQ(l1[k], l2[k]) << k << (is16 ? " 16-bit" : " 8-bit");
-            ASSERT_EQ(r1[k], r2[k]) << k;
+    const std::uint32_t frames = 1001;
+    std::vector<PositionRun> runs;
+    std::size_t length = 0;
+    auto add = [&](PositionRun r) {
+        runs.push_back(r);
+        length += r.count;
+    };
+    for (const double step : {0.5, 1.0, 1.9, 2.0, 2.01, 4.0, 0.0625, 0.0}) {
+        const std::uint32_t count = step > 1.0 ? 101 : 203;
+        add({frames - 1e-9 - (count - 1) * step, step, count});  // the last lands just below the end
+        add({0.0, step, 5});
+        add({frames * 0.37, step, 40});
+    }
+    std::uniform_real_distribution<double> where(0.0, double(frames));
+    for (int k = 0; k < 500; ++k) add({where(random), 0.0, 1});
+    add({frames - 1.0, 0.0, 1});
+    for (const MixKernel kernel : {MixKernel::kAvx2, MixKernel::kAvx512}) {
+        if (int(kernel) > int(bestMixKernel())) continue;
+        setMixKernel(kernel);
+        for (const bool is16 : {true, false}) {
+            for (const bool firstAfterLast : {true, false}) {
+                const std::size_t sampleBytes = is16 ? 2 : 1;
+                std::vector<std::uint8_t> samples(frames * sampleBytes + SlotWave::kMixPadding);
+                for (auto& b : samples) b = std::uint8_t(random());
+                if (firstAfterLast) std::copy_n(samples.begin(), sampleBytes, samples.begin() + frames * sampleBytes);
+                const SlotWave::MixSource source{samples.data(), frames, is16, firstAfterLast};
+                const ChannelGains gains{0.7071, 0.3, 1.0, 1.0 / 1.04};
+                std::vector<double> l1(length, 0.125), r1(length, -0.5);
+                std::vector<double> l2 = l1, r2 = r1;
+                accumulateVoice(source, runs.data(), runs.size(), gains, l1.data(), r1.data());
+                accumulateVoicePlain(source, runs.data(), runs.size(), gains, l2.data(), r2.data());
+                for (std::size_t k = 0; k < length; ++k) {
+                    ASSERT_EQ(l1[k], l2[k]) << k << (is16 ? " 16-bit " : " 8-bit ") << firstAfterLast << int(kernel);
+                    ASSERT_EQ(r1[k], r2[k]) << k;
+                }
+            }
         }
     }
+    setMixKernel(bestMixKernel());
 }
 
 }  // namespace
