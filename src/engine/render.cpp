@@ -6,6 +6,7 @@
 // ascending channel order, which gives the same additions, in the same order, as summing the
 // channels sample by sample.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -20,21 +21,24 @@ namespace {
 constexpr double kProgressStep = 0.004;
 
 // The mixed block as 16-bit samples: the master gain, mono as the sum of both sides, clipping,
-// truncation toward zero.
+// truncation toward zero. Simple loops, one per layout, so that they vectorise.
 void encodeSamples(const double* left, const double* right, std::size_t n, bool stereo, double gain,
-                   double outputGain, std::uint8_t* out) {
-    for (std::size_t k = 0; k < n; ++k) {
-        double l = left[k] * gain, r = right[k] * gain;
-        if (!stereo) l = l + r;
-        l = std::clamp(l, -1.0, 1.0);
-        r = std::clamp(r, -1.0, 1.0);
-        if (stereo) {
-            le::put16(out + 4 * k, std::uint16_t(std::int16_t(l * outputGain)));
-            le::put16(out + 4 * k + 2, std::uint16_t(std::int16_t(r * outputGain)));
-        } else {
-            le::put16(out + 2 * k, std::uint16_t(std::int16_t(l * outputGain)));
+                   double outputGain, std::int16_t* out) {
+    if (stereo) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const double l = std::clamp(left[k] * gain, -1.0, 1.0), r = std::clamp(right[k] * gain, -1.0, 1.0);
+            out[2 * k] = std::int16_t(std::int32_t(l * outputGain));
+            out[2 * k + 1] = std::int16_t(std::int32_t(r * outputGain));
+        }
+    } else {
+        for (std::size_t k = 0; k < n; ++k) {
+            const double m = std::clamp(left[k] * gain + right[k] * gain, -1.0, 1.0);
+            out[k] = std::int16_t(std::int32_t(m * outputGain));
         }
     }
+    if constexpr (std::endian::native != std::endian::little)
+        for (std::size_t k = 0; k < (stereo ? 2 * n : n); ++k)
+            le::put16(reinterpret_cast<std::uint8_t*>(out + k), std::uint16_t(out[k]));
 }
 
 }  // namespace
@@ -167,7 +171,7 @@ void SoundEngine::renderFinish() {
             c->voice = nullptr;
         }
     for (auto& w : waves_)
-        if (w) w->endMixing();
+        if (w) w->finishMixing();
 }
 
 std::size_t SoundEngine::renderBlockLength(std::size_t maxBlock, double msPerSample, double progressStep,
@@ -253,7 +257,7 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
     renderEndMs_.store(endMs);
 
     RenderBuffers buffers;
-    std::vector<std::uint8_t> out(kRenderBlock * 4);
+    std::vector<std::int16_t> out(kRenderBlock * 2);
     int result = kOk;
     const std::size_t maxBlock = renderReference_ ? 1 : kRenderBlock;
     while (elapsedMs_.load(std::memory_order_relaxed) < renderEndMs_.load(std::memory_order_relaxed)) {
@@ -261,7 +265,7 @@ int SoundEngine::renderToWave(const std::string& path, std::int32_t sampleRate, 
         const std::size_t n = renderBlockLength(maxBlock, msPerSample, progressStep, e, p, pend);
         renderMixBlock(n, buffers);
         encodeSamples(buffers.left.data(), buffers.right.data(), n, stereo, renderGain_, outputGain, out.data());
-        if (!file.write(out.data(), n * (stereo ? 4 : 2))) {
+        if (!file.write(reinterpret_cast<const std::uint8_t*>(out.data()), n * (stereo ? 4 : 2))) {
             result = kWriteFailed;
             break;
         }

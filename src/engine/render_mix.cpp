@@ -176,12 +176,35 @@ __attribute__((target("avx2"))) void runsAvx2(const MixSource& s, const Position
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
-__attribute__((target("avx512f,avx2"))) void runsAvx512(const MixSource& s, const PositionRun* runs,
-                                                        std::size_t runCount, const ChannelGains& g, double* left,
-                                                        double* right) {
-    const __m512d unit = _mm512_set1_pd(1.0);
-    const __m512d linear = _mm512_set1_pd(scaledLinear(s, g));
-    const __m512d gl = _mm512_set1_pd(g.left), gr = _mm512_set1_pd(g.right), gd = _mm512_set1_pd(g.distance);
+struct Gains8 {
+    __m512d linear, left, right, distance;
+};
+
+// Eight interpolated at fractions f and added to l and r with the gains (only the lanes in
+// `lanes` for the last, partial group of a run).
+__attribute__((target("avx512f,avx512vl,avx2"), always_inline)) inline void addEight(__m256i a, __m256i b, __m512d f,
+                                                                                    const Gains8& g, __mmask8 lanes,
+                                                                                    double* l, double* r) {
+    const __m512d sum = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(a), _mm512_sub_pd(_mm512_set1_pd(1.0), f)),
+                                      _mm512_mul_pd(_mm512_cvtepi32_pd(b), f));
+    const __m512d vl = _mm512_mul_pd(sum, g.linear);
+    const __m512d dl = _mm512_mul_pd(_mm512_mul_pd(vl, g.left), g.distance);
+    const __m512d dr = _mm512_mul_pd(_mm512_mul_pd(vl, g.right), g.distance);
+    if (lanes == 0xFF) {
+        _mm512_storeu_pd(l, _mm512_add_pd(_mm512_loadu_pd(l), dl));
+        _mm512_storeu_pd(r, _mm512_add_pd(_mm512_loadu_pd(r), dr));
+    } else {
+        _mm512_mask_storeu_pd(l, lanes, _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, l), dl));
+        _mm512_mask_storeu_pd(r, lanes, _mm512_add_pd(_mm512_maskz_loadu_pd(lanes, r), dr));
+    }
+}
+
+__attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource& s, const PositionRun* runs,
+                                                                 std::size_t runCount, const ChannelGains& g,
+                                                                 double* left, double* right) {
+    const Gains8 g8{_mm512_set1_pd(scaledLinear(s, g)), _mm512_set1_pd(g.left), _mm512_set1_pd(g.right),
+                    _mm512_set1_pd(g.distance)};
+    const __m256i low = _mm256_set1_epi32(0xFF), mid = _mm256_set1_epi32(128);
     for (std::size_t n = 0; n < runCount; ++n) {
         const PositionRun& run = runs[n];
         const bool window = run.step >= 0.0 && run.step <= 2.0;
@@ -191,19 +214,29 @@ __attribute__((target("avx512f,avx2"))) void runsAvx512(const MixSource& s, cons
         for (; j + 8 <= run.count; j += 8) {
             const __m512d p = _mm512_add_pd(base, _mm512_mul_pd(jv, step));
             const __m256i i = _mm512_cvttpd_epi32(p);  // 0 <= p < 2^31
-            const __m512d f = _mm512_sub_pd(p, _mm512_cvtepi32_pd(i));
             __m256i a, b;
             samplePairs(s, window, i, int(run.base + double(j) * run.step), a, b);
-            const __m512d sum = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(a), _mm512_sub_pd(unit, f)),
-                                              _mm512_mul_pd(_mm512_cvtepi32_pd(b), f));
-            const __m512d vl = _mm512_mul_pd(sum, linear);
-            _mm512_storeu_pd(left + j,
-                             _mm512_add_pd(_mm512_loadu_pd(left + j), _mm512_mul_pd(_mm512_mul_pd(vl, gl), gd)));
-            _mm512_storeu_pd(right + j,
-                             _mm512_add_pd(_mm512_loadu_pd(right + j), _mm512_mul_pd(_mm512_mul_pd(vl, gr), gd)));
+            addEight(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, 0xFF, left + j, right + j);
             jv = _mm512_add_pd(jv, eight);
         }
-        plainRun(s, run, j, g, left, right);
+        if (j < run.count) {
+            // The rest of the run: lanes past its end read nothing and write nothing (their
+            // positions may lie past the sound).
+            const auto lanes = __mmask8((1u << (run.count - j)) - 1);
+            const __m512d p = _mm512_add_pd(base, _mm512_mul_pd(jv, step));
+            const __m256i i = _mm512_cvttpd_epi32(p);
+            __m256i a, b;
+            if (s.is16Bit) {
+                const __m256i x = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), lanes, i, s.samples, 2);
+                a = _mm256_srai_epi32(_mm256_slli_epi32(x, 16), 16);
+                b = _mm256_srai_epi32(x, 16);
+            } else {
+                const __m256i x = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), lanes, i, s.samples, 1);
+                a = _mm256_sub_epi32(_mm256_and_si256(x, low), mid);
+                b = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 8), low), mid);
+            }
+            addEight(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, lanes, left + j, right + j);
+        }
         left += run.count;
         right += run.count;
     }
@@ -227,7 +260,7 @@ void accumulateVoicePlain(const MixSource& s, const PositionRun* runs, std::size
 MixKernel bestMixKernel() {
 #ifdef ZK_RENDER_X86
     __builtin_cpu_init();  // may run before the library's own start-up code
-    if (__builtin_cpu_supports("avx512f")) return MixKernel::kAvx512;
+    if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) return MixKernel::kAvx512;
     if (__builtin_cpu_supports("avx2")) return MixKernel::kAvx2;
 #endif
     return MixKernel::kPlain;

@@ -72,6 +72,7 @@ int SlotWave::convertStored() {
 }
 
 void SlotWave::restoreStored() {
+    mixConverted_ = false;
     if (!hasBackup_) return;
     pcm_.data.swap(backup_);
     backup_.free();

@@ -60,7 +60,10 @@ public:
     // Starts at `startMs` into the sound; `stepMs` is the output sample period (0 keeps the
     // step). Returns the convert step's code.
     int startMixing(double startMs, double stepMs);
+    // Stops reading; the prepared sound stays for the next start.
     void endMixing();
+    // Ends the mixing and puts the stored samples back.
+    void finishMixing();
     bool isMixing() const { return mixSamples_ != nullptr; }
     // Moves on by one output sample; a one-shot ends its mixing at its end.
     void advanceMixing();
@@ -109,6 +112,7 @@ private:
     bool hasBackup_ = false;
     wave::SpectrumTable spectrum_;
 
+    bool mixConverted_ = false;  // the data block holds the prepared sound for mixing
     const std::uint8_t* mixSamples_ = nullptr;
     double mixFrames_ = 0.0;
     double mixPosition_ = 0.0;
