@@ -128,18 +128,22 @@ struct Gains4 {
     __m256d linear, left, right, distance;
 };
 
-// Four interpolated at fractions f and added to l and r with the gains; a and b hold the
-// samples and the next ones in their low four lanes.
+// Four interpolated at fractions f and added to l and r with the gains (a side marked as unit
+// has a gain of exactly 1); a and b hold the samples and the next ones in their low four lanes.
+template <bool kUnitLeft, bool kUnitRight>
 __attribute__((target("avx2"), always_inline)) inline void addFour(__m256i a, __m256i b, __m256d f, const Gains4& g,
                                                                   double* l, double* r) {
     const __m256d a4 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(a));
     const __m256d b4 = _mm256_cvtepi32_pd(_mm256_castsi256_si128(b));
     const __m256d sum = _mm256_add_pd(_mm256_mul_pd(a4, _mm256_sub_pd(_mm256_set1_pd(1.0), f)), _mm256_mul_pd(b4, f));
     const __m256d vl = _mm256_mul_pd(sum, g.linear);
-    _mm256_storeu_pd(l, _mm256_add_pd(_mm256_loadu_pd(l), _mm256_mul_pd(_mm256_mul_pd(vl, g.left), g.distance)));
-    _mm256_storeu_pd(r, _mm256_add_pd(_mm256_loadu_pd(r), _mm256_mul_pd(_mm256_mul_pd(vl, g.right), g.distance)));
+    const __m256d dl = _mm256_mul_pd(kUnitLeft ? vl : _mm256_mul_pd(vl, g.left), g.distance);
+    const __m256d dr = _mm256_mul_pd(kUnitRight ? vl : _mm256_mul_pd(vl, g.right), g.distance);
+    _mm256_storeu_pd(l, _mm256_add_pd(_mm256_loadu_pd(l), dl));
+    _mm256_storeu_pd(r, _mm256_add_pd(_mm256_loadu_pd(r), dr));
 }
 
+template <bool kUnitLeft, bool kUnitRight>
 __attribute__((target("avx2"))) void runsAvx2(const MixSource& s, const PositionRun* runs, std::size_t runCount,
                                               const ChannelGains& g, double* left, double* right) {
     const Gains4 g4{_mm256_set1_pd(scaledLinear(s, g)), _mm256_set1_pd(g.left), _mm256_set1_pd(g.right),
@@ -158,8 +162,8 @@ __attribute__((target("avx2"))) void runsAvx2(const MixSource& s, const Position
             const __m256d f1 = _mm256_sub_pd(p1, _mm256_cvtepi32_pd(i1));
             __m256i a, b;
             samplePairs(s, window, _mm256_set_m128i(i1, i0), int(run.base + double(j) * run.step), a, b);
-            addFour(a, b, f0, g4, left + j, right + j);
-            addFour(_mm256_permute2x128_si256(a, a, 1), _mm256_permute2x128_si256(b, b, 1), f1, g4, left + j + 4,
+            addFour<kUnitLeft, kUnitRight>(a, b, f0, g4, left + j, right + j);
+            addFour<kUnitLeft, kUnitRight>(_mm256_permute2x128_si256(a, a, 1), _mm256_permute2x128_si256(b, b, 1), f1, g4, left + j + 4,
                     right + j + 4);
             j0 = _mm256_add_pd(j0, eight);
             j1 = _mm256_add_pd(j1, eight);
@@ -182,14 +186,15 @@ struct Gains8 {
 
 // Eight interpolated at fractions f and added to l and r with the gains (only the lanes in
 // `lanes` for the last, partial group of a run).
+template <bool kUnitLeft, bool kUnitRight>
 __attribute__((target("avx512f,avx512vl,avx2"), always_inline)) inline void addEight(__m256i a, __m256i b, __m512d f,
                                                                                     const Gains8& g, __mmask8 lanes,
                                                                                     double* l, double* r) {
     const __m512d sum = _mm512_add_pd(_mm512_mul_pd(_mm512_cvtepi32_pd(a), _mm512_sub_pd(_mm512_set1_pd(1.0), f)),
                                       _mm512_mul_pd(_mm512_cvtepi32_pd(b), f));
     const __m512d vl = _mm512_mul_pd(sum, g.linear);
-    const __m512d dl = _mm512_mul_pd(_mm512_mul_pd(vl, g.left), g.distance);
-    const __m512d dr = _mm512_mul_pd(_mm512_mul_pd(vl, g.right), g.distance);
+    const __m512d dl = _mm512_mul_pd(kUnitLeft ? vl : _mm512_mul_pd(vl, g.left), g.distance);
+    const __m512d dr = _mm512_mul_pd(kUnitRight ? vl : _mm512_mul_pd(vl, g.right), g.distance);
     if (lanes == 0xFF) {
         _mm512_storeu_pd(l, _mm512_add_pd(_mm512_loadu_pd(l), dl));
         _mm512_storeu_pd(r, _mm512_add_pd(_mm512_loadu_pd(r), dr));
@@ -199,6 +204,7 @@ __attribute__((target("avx512f,avx512vl,avx2"), always_inline)) inline void addE
     }
 }
 
+template <bool kUnitLeft, bool kUnitRight>
 __attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource& s, const PositionRun* runs,
                                                                  std::size_t runCount, const ChannelGains& g,
                                                                  double* left, double* right) {
@@ -216,7 +222,7 @@ __attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource
             const __m256i i = _mm512_cvttpd_epi32(p);  // 0 <= p < 2^31
             __m256i a, b;
             samplePairs(s, window, i, int(run.base + double(j) * run.step), a, b);
-            addEight(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, 0xFF, left + j, right + j);
+            addEight<kUnitLeft, kUnitRight>(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, 0xFF, left + j, right + j);
             jv = _mm512_add_pd(jv, eight);
         }
         if (j < run.count) {
@@ -235,7 +241,7 @@ __attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource
                 a = _mm256_sub_epi32(_mm256_and_si256(x, low), mid);
                 b = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 8), low), mid);
             }
-            addEight(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, lanes, left + j, right + j);
+            addEight<kUnitLeft, kUnitRight>(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, lanes, left + j, right + j);
         }
         left += run.count;
         right += run.count;
@@ -278,12 +284,19 @@ void accumulateVoice(const MixSource& s, const PositionRun* runs, std::size_t ru
         wrappingRuns(s, runs, runCount, g, left, right);
         return;
     }
+    // A side gain of exactly 1 leaves the product as it is, so its multiplication is skipped
+    // (one side always has it, both for a centred channel).
+    const int unit = (g.left == 1.0 ? 1 : 0) | (g.right == 1.0 ? 2 : 0);
     if (kernel == MixKernel::kAvx512) {
-        runsAvx512(s, runs, runCount, g, left, right);
+        constexpr decltype(&runsAvx512<false, false>) kernels[] = {runsAvx512<false, false>, runsAvx512<true, false>,
+                                                                   runsAvx512<false, true>, runsAvx512<true, true>};
+        kernels[unit](s, runs, runCount, g, left, right);
         return;
     }
     if (kernel == MixKernel::kAvx2) {
-        runsAvx2(s, runs, runCount, g, left, right);
+        constexpr decltype(&runsAvx2<false, false>) kernels[] = {runsAvx2<false, false>, runsAvx2<true, false>,
+                                                                 runsAvx2<false, true>, runsAvx2<true, true>};
+        kernels[unit](s, runs, runCount, g, left, right);
         return;
     }
 #endif

@@ -42,14 +42,18 @@ TEST(RenderMix, VectorisedSumsEqualThePlainLoop) {
                 for (auto& b : samples) b = std::uint8_t(random());
                 if (firstAfterLast) std::copy_n(samples.begin(), sampleBytes, samples.begin() + frames * sampleBytes);
                 const SlotWave::MixSource source{samples.data(), frames, is16, firstAfterLast};
-                const ChannelGains gains{0.7071, 0.3, 1.0, 1.0 / 1.04};
-                std::vector<double> l1(length, 0.125), r1(length, -0.5);
-                std::vector<double> l2 = l1, r2 = r1;
-                accumulateVoice(source, runs.data(), runs.size(), gains, l1.data(), r1.data());
-                accumulateVoicePlain(source, runs.data(), runs.size(), gains, l2.data(), r2.data());
-                for (std::size_t k = 0; k < length; ++k) {
-                    ASSERT_EQ(l1[k], l2[k]) << k << (is16 ? " 16-bit " : " 8-bit ") << firstAfterLast << int(kernel);
-                    ASSERT_EQ(r1[k], r2[k]) << k;
+                // Either side's gain may be exactly 1, or both (a centred channel), or neither.
+                for (const ChannelGains gains : {ChannelGains{0.7071, 0.3, 1.0, 1.0 / 1.04}, ChannelGains{0.5, 1.0, 0.45, 0.9},
+                                                 ChannelGains{0.33, 1.0, 1.0, 1.0}, ChannelGains{0.9, 0.61, 0.7, 0.2}}) {
+                    std::vector<double> l1(length, 0.125), r1(length, -0.5);
+                    std::vector<double> l2 = l1, r2 = r1;
+                    accumulateVoice(source, runs.data(), runs.size(), gains, l1.data(), r1.data());
+                    accumulateVoicePlain(source, runs.data(), runs.size(), gains, l2.data(), r2.data());
+                    for (std::size_t k = 0; k < length; ++k) {
+                        ASSERT_EQ(l1[k], l2[k]) << k << (is16 ? " 16-bit " : " 8-bit ") << firstAfterLast << int(kernel)
+                                                << " gains " << gains.left << "/" << gains.right;
+                        ASSERT_EQ(r1[k], r2[k]) << k;
+                    }
                 }
             }
         }

@@ -120,6 +120,30 @@ TEST_F(RenderTest, OneShotEndsAndTheSongIsResetAfterwards) {
     EXPECT_EQ(engine.channel(0)->voice, nullptr);
 }
 
+// The prepared sound is kept between Starts: a pitched one-shot started again sounds as it did
+// the first time, and the stored samples come back after the render.
+TEST_F(RenderTest, ARestartedSoundIsPreparedTheSame) {
+    std::vector<int> ramp(2205);
+    for (int i = 0; i < 2205; ++i) ramp[std::size_t(i)] = (i * 37) % 20000 - 10000;
+    writeFile(dir.file("r.wav"), wavFile(22050, 16, 1, ramp));
+    ASSERT_EQ(engine.createWave(0, dir.file("r.wav").c_str(), false, false, false, -3), kOk);
+    const Bytes before(engine.wave(0)->data(), engine.wave(0)->data() + engine.wave(0)->storedBytes());
+    // Times in powers of two, so the second Start comes due exactly on sample 16383, where
+    // it starts the sound at 0; the sound then advances with every wave before sample 16384.
+    engine.setTimeFactor(1.0 / 1024.0);
+    engine.addEvent(0, ChannelEvent::start(0.0, 0));
+    engine.addEvent(0, ChannelEvent::stop(0.25, 0));
+    engine.addEvent(0, ChannelEvent::start(0.5, 0));
+    const auto s = render(32000, false, 0.0, 1000.0);
+    ASSERT_GE(s.size(), 16384u + 4000);
+    const std::vector<int> first(s.begin() + 1, s.begin() + 4000), second(s.begin() + 16384, s.begin() + 16383 + 4000);
+    EXPECT_NE(std::count(first.begin(), first.end(), 0), 3999);
+    EXPECT_EQ(first, second);
+    const Bytes after(engine.wave(0)->data(), engine.wave(0)->data() + engine.wave(0)->storedBytes());
+    EXPECT_EQ(before, after);
+    EXPECT_FALSE(engine.wave(0)->hasBackup());
+}
+
 TEST_F(RenderTest, CancelGivesAValidShorterFile) {
     struct Cancelling : engine::SoundEngine {
         Cancelling() : SoundEngine(22050, 16, 0) {}
