@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "bench/render_song.h"
+#include "engine/render_mix.h"
 #include "engine/sound_engine.h"
 #include "fakes/test_files.h"
 #include "platform/null/null_sound_device.h"
@@ -13,6 +14,8 @@ namespace {
 using namespace zk;
 
 void BM_Render(benchmark::State& state) {
+    // The third argument, when given, lowers the vectorised loop: 1 = AVX2 only, 0 = plain.
+    if (state.range(2) >= 0) engine::setMixKernel(engine::MixKernel(state.range(2)));
     const int channels = int(state.range(0));
     const double seconds = double(state.range(1));
     test::TempDir dir;
@@ -25,7 +28,16 @@ void BM_Render(benchmark::State& state) {
             state.SkipWithError("render failed");
     }
     state.counters["x_realtime"] = benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    engine::setMixKernel(engine::bestMixKernel());
 }
-BENCHMARK(BM_Render)->Args({64, 30})->Args({64, 60})->Args({32, 30})->Args({16, 30})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Render)
+    ->ArgNames({"channels", "seconds", "kernel"})
+    ->Args({64, 30, -1})
+    ->Args({64, 60, -1})
+    ->Args({32, 30, -1})
+    ->Args({16, 30, -1})
+    ->Args({64, 30, 1})
+    ->Args({64, 30, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -182,17 +182,21 @@ std::size_t SoundEngine::renderBlockLength(std::size_t maxBlock, double msPerSam
     for (const auto& c : channels_)
         if (c && c->cursor) channelDue = std::min(channelDue, c->cursor->time);
     const double end = renderEndMs_.load(std::memory_order_relaxed);
-    const double tf = timeFactor();
+    const double positionStep = msPerSample * timeFactor();
+    // Kept in registers: through the references every sum would wait on a store and a load.
+    double e = elapsed, p = position, q = pending;
     std::size_t n = 0;
     while (true) {
         ++n;
-        elapsed += msPerSample;
-        position += msPerSample * tf;
-        pending += progressStep;
-        if (n == maxBlock || pending >= kProgressStep || !(elapsed < end) || position > masterDue ||
-            position >= channelDue)
-            return n;
+        e += msPerSample;
+        p += positionStep;
+        q += progressStep;
+        if (n == maxBlock || q >= kProgressStep || !(e < end) || p > masterDue || p >= channelDue) break;
     }
+    elapsed = e;
+    position = p;
+    pending = q;
+    return n;
 }
 
 void SoundEngine::renderMixBlock(std::size_t n, RenderBuffers& b) {
