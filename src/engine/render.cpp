@@ -24,17 +24,18 @@ constexpr double kProgressStep = 0.004;
 // truncation toward zero. Simple loops, one per layout, so that they vectorise.
 void encodeSamples(const double* left, const double* right, std::size_t n, bool stereo, double gain,
                    double outputGain, std::int16_t* out) {
+    // Clipping written as two selections, which the compiler turns into vector blends.
+    auto clip = [](double x) {
+        x = x < -1.0 ? -1.0 : x;
+        return 1.0 < x ? 1.0 : x;
+    };
     if (stereo) {
         for (std::size_t k = 0; k < n; ++k) {
-            const double l = std::clamp(left[k] * gain, -1.0, 1.0), r = std::clamp(right[k] * gain, -1.0, 1.0);
-            out[2 * k] = std::int16_t(std::int32_t(l * outputGain));
-            out[2 * k + 1] = std::int16_t(std::int32_t(r * outputGain));
+            out[2 * k] = std::int16_t(std::int32_t(clip(left[k] * gain) * outputGain));
+            out[2 * k + 1] = std::int16_t(std::int32_t(clip(right[k] * gain) * outputGain));
         }
     } else {
-        for (std::size_t k = 0; k < n; ++k) {
-            const double m = std::clamp(left[k] * gain + right[k] * gain, -1.0, 1.0);
-            out[k] = std::int16_t(std::int32_t(m * outputGain));
-        }
+        for (std::size_t k = 0; k < n; ++k) out[k] = std::int16_t(std::int32_t(clip(left[k] * gain + right[k] * gain) * outputGain));
     }
     if constexpr (std::endian::native != std::endian::little)
         for (std::size_t k = 0; k < (stereo ? 2 * n : n); ++k)
