@@ -27,7 +27,8 @@ void BM_Render(benchmark::State& state) {
         if (e.renderToWave(dir.file("out.wav"), 44100, true, 0.0, seconds * 1000.0) != 0)
             state.SkipWithError("render failed");
     }
-    state.counters["x_realtime"] = benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(seconds * double(state.iterations()), benchmark::Counter::kIsRate);
     engine::setMixKernel(engine::bestMixKernel());
 }
 BENCHMARK(BM_Render)

@@ -35,7 +35,8 @@ void encodeSamples(const double* left, const double* right, std::size_t n, bool 
             out[2 * k + 1] = std::int16_t(std::int32_t(clip(right[k] * gain) * outputGain));
         }
     } else {
-        for (std::size_t k = 0; k < n; ++k) out[k] = std::int16_t(std::int32_t(clip(left[k] * gain + right[k] * gain) * outputGain));
+        for (std::size_t k = 0; k < n; ++k)
+            out[k] = std::int16_t(std::int32_t(clip(left[k] * gain + right[k] * gain) * outputGain));
     }
     if constexpr (std::endian::native != std::endian::little)
         for (std::size_t k = 0; k < (stereo ? 2 * n : n); ++k)

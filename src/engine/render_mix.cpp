@@ -163,8 +163,8 @@ __attribute__((target("avx2"))) void runsAvx2(const MixSource& s, const Position
             __m256i a, b;
             samplePairs(s, window, _mm256_set_m128i(i1, i0), int(run.base + double(j) * run.step), a, b);
             addFour<kUnitLeft, kUnitRight>(a, b, f0, g4, left + j, right + j);
-            addFour<kUnitLeft, kUnitRight>(_mm256_permute2x128_si256(a, a, 1), _mm256_permute2x128_si256(b, b, 1), f1, g4, left + j + 4,
-                    right + j + 4);
+            const __m256i highA = _mm256_permute2x128_si256(a, a, 1), highB = _mm256_permute2x128_si256(b, b, 1);
+            addFour<kUnitLeft, kUnitRight>(highA, highB, f1, g4, left + j + 4, right + j + 4);
             j0 = _mm256_add_pd(j0, eight);
             j1 = _mm256_add_pd(j1, eight);
         }
@@ -222,7 +222,8 @@ __attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource
             const __m256i i = _mm512_cvttpd_epi32(p);  // 0 <= p < 2^31
             __m256i a, b;
             samplePairs(s, window, i, int(run.base + double(j) * run.step), a, b);
-            addEight<kUnitLeft, kUnitRight>(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, 0xFF, left + j, right + j);
+            const __m512d f = _mm512_sub_pd(p, _mm512_cvtepi32_pd(i));
+            addEight<kUnitLeft, kUnitRight>(a, b, f, g8, 0xFF, left + j, right + j);
             jv = _mm512_add_pd(jv, eight);
         }
         if (j < run.count) {
@@ -241,7 +242,8 @@ __attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource
                 a = _mm256_sub_epi32(_mm256_and_si256(x, low), mid);
                 b = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 8), low), mid);
             }
-            addEight<kUnitLeft, kUnitRight>(a, b, _mm512_sub_pd(p, _mm512_cvtepi32_pd(i)), g8, lanes, left + j, right + j);
+            const __m512d f = _mm512_sub_pd(p, _mm512_cvtepi32_pd(i));
+            addEight<kUnitLeft, kUnitRight>(a, b, f, g8, lanes, left + j, right + j);
         }
         left += run.count;
         right += run.count;

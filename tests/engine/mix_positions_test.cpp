@@ -50,7 +50,8 @@ TEST(MixPositions, RunsGiveTheChainedSumsExactly) {
                 ASSERT_EQ(q, p);  // moving on without the runs gets as far
                 std::vector<double> out;
                 for (std::size_t r = 0; r < runs.size; ++r)
-                    for (std::uint32_t j = 0; j < list[r].count; ++j) out.push_back(list[r].base + double(j) * list[r].step);
+                    for (std::uint32_t j = 0; j < list[r].count; ++j)
+                        out.push_back(list[r].base + double(j) * list[r].step);
                 ASSERT_EQ(out.size(), done);
                 ASSERT_EQ(out[0], before);
                 out.resize(n, -1.0);

@@ -43,8 +43,9 @@ TEST(RenderMix, VectorisedSumsEqualThePlainLoop) {
                 if (firstAfterLast) std::copy_n(samples.begin(), sampleBytes, samples.begin() + frames * sampleBytes);
                 const SlotWave::MixSource source{samples.data(), frames, is16, firstAfterLast};
                 // Either side's gain may be exactly 1, or both (a centred channel), or neither.
-                for (const ChannelGains gains : {ChannelGains{0.7071, 0.3, 1.0, 1.0 / 1.04}, ChannelGains{0.5, 1.0, 0.45, 0.9},
-                                                 ChannelGains{0.33, 1.0, 1.0, 1.0}, ChannelGains{0.9, 0.61, 0.7, 0.2}}) {
+                const ChannelGains gainSets[] = {{0.7071, 0.3, 1.0, 1.0 / 1.04}, {0.5, 1.0, 0.45, 0.9},
+                                                 {0.33, 1.0, 1.0, 1.0}, {0.9, 0.61, 0.7, 0.2}};
+                for (const ChannelGains& gains : gainSets) {
                     std::vector<double> l1(length, 0.125), r1(length, -0.5);
                     std::vector<double> l2 = l1, r2 = r1;
                     accumulateVoice(source, runs.data(), runs.size(), gains, l1.data(), r1.data());
