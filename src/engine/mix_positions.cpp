@@ -53,8 +53,15 @@ std::size_t chainRun(double p, double step, double bound, std::size_t limit, dou
     return room >= double(limit) ? limit : std::size_t(room);
 }
 
-double loopPositions(double p, double step, double frames, std::size_t count, PositionRuns& out) {
-    if (count == 0) return p;
+namespace {
+
+// The sequence from p: runs wherever they can be taken in closed form, otherwise one step at a
+// time through `stepOnce`, which says false where the sequence ends. Returns how many positions
+// were added.
+template <typename StepOnce>
+std::size_t chainPositions(double& p, double step, double frames, std::size_t count, PositionRuns& out,
+                           StepOnce stepOnce) {
+    if (count == 0) return 0;
     addSingle(out, p);
     std::size_t k = 1;
     while (k < count) {
@@ -65,35 +72,30 @@ double loopPositions(double p, double step, double frames, std::size_t count, Po
             k += run;
             continue;
         }
-        p += step;
-        while (p >= frames) p -= frames;
-        // A forward step never leaves a wrapped position below 0; only a backward one can.
-        if (step < 0.0)
-            while (p < 0.0) p += frames;
-        addSingle(out, p);
-        ++k;
-    }
-    return p;
-}
-
-std::size_t oneShotPositions(double& p, double step, double frames, std::size_t count, PositionRuns& out) {
-    if (count == 0) return 0;
-    addSingle(out, p);
-    std::size_t k = 1;
-    while (k < count) {
-        double s1 = 0.0;
-        if (const std::size_t run = chainRun(p, step, frames, count - k, s1); run > 0) {
-            addRun(out, p, s1, run);
-            p += double(run) * s1;
-            k += run;
-            continue;
-        }
-        p += step;
-        if (p >= frames) return k;  // the one-shot ends here: the rest of the block is silence
+        if (!stepOnce(p)) return k;
         addSingle(out, p);
         ++k;
     }
     return count;
+}
+
+}  // namespace
+
+double loopPositions(double p, double step, double frames, std::size_t count, PositionRuns& out) {
+    chainPositions(p, step, frames, count, out, [&](double& q) {
+        q += step;
+        while (q >= frames) q -= frames;
+        // A forward step never leaves a wrapped position below 0; only a backward one can.
+        if (step < 0.0)
+            while (q < 0.0) q += frames;
+        return true;
+    });
+    return p;
+}
+
+std::size_t oneShotPositions(double& p, double step, double frames, std::size_t count, PositionRuns& out) {
+    // The one-shot ends at the first sum at or past its end: the rest of the block is silence.
+    return chainPositions(p, step, frames, count, out, [&](double& q) { return (q += step) < frames; });
 }
 
 }  // namespace zk::engine
