@@ -102,20 +102,27 @@ __attribute__((target("avx2"), always_inline)) inline __m256i windowPairs(const 
     return _mm256_castps_si256(_mm256_blendv_ps(fromEven, fromOdd, _mm256_castsi256_ps(_mm256_slli_epi32(d, 31))));
 }
 
-// The eight samples at indices i and the ones after them, as integers.
-__attribute__((target("avx2"), always_inline)) inline void samplePairs(const MixSource& s, bool window, __m256i i,
-                                                                      int first, __m256i& a, __m256i& b) {
-    if (s.is16Bit) {
-        const __m256i x = window ? windowPairs(s.samples, i, first)
-                                 : _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.samples), i, 2);
+// 32-bit words read at each sample (a sample and the one after it) split into the two as
+// integers: 16-bit signed, or 8-bit unsigned around 128.
+__attribute__((target("avx2"), always_inline)) inline void splitPairs(bool is16Bit, __m256i x, __m256i& a, __m256i& b) {
+    if (is16Bit) {
         a = _mm256_srai_epi32(_mm256_slli_epi32(x, 16), 16);
         b = _mm256_srai_epi32(x, 16);
     } else {
         const __m256i low = _mm256_set1_epi32(0xFF), mid = _mm256_set1_epi32(128);
-        const __m256i x = _mm256_i32gather_epi32(reinterpret_cast<const int*>(s.samples), i, 1);
         a = _mm256_sub_epi32(_mm256_and_si256(x, low), mid);
         b = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 8), low), mid);
     }
+}
+
+// The eight samples at indices i and the ones after them, as integers.
+__attribute__((target("avx2"), always_inline)) inline void samplePairs(const MixSource& s, bool window, __m256i i,
+                                                                      int first, __m256i& a, __m256i& b) {
+    const auto* words = reinterpret_cast<const int*>(s.samples);
+    const __m256i x = !s.is16Bit ? _mm256_i32gather_epi32(words, i, 1)
+                      : window   ? windowPairs(s.samples, i, first)
+                                 : _mm256_i32gather_epi32(words, i, 2);
+    splitPairs(s.is16Bit, x, a, b);
 }
 
 // The sample scale is a power of two, so folding it into the linear gain rounds exactly as
@@ -210,7 +217,6 @@ __attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource
                                                                  double* left, double* right) {
     const Gains8 g8{_mm512_set1_pd(scaledLinear(s, g)), _mm512_set1_pd(g.left), _mm512_set1_pd(g.right),
                     _mm512_set1_pd(g.distance)};
-    const __m256i low = _mm256_set1_epi32(0xFF), mid = _mm256_set1_epi32(128);
     for (std::size_t n = 0; n < runCount; ++n) {
         const PositionRun& run = runs[n];
         const bool window = run.step >= 0.0 && run.step <= 2.0;
@@ -232,16 +238,10 @@ __attribute__((target("avx512f,avx512vl,avx2"))) void runsAvx512(const MixSource
             const auto lanes = __mmask8((1u << (run.count - j)) - 1);
             const __m512d p = _mm512_add_pd(base, _mm512_mul_pd(jv, step));
             const __m256i i = _mm512_cvttpd_epi32(p);
+            const __m256i x = s.is16Bit ? _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), lanes, i, s.samples, 2)
+                                        : _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), lanes, i, s.samples, 1);
             __m256i a, b;
-            if (s.is16Bit) {
-                const __m256i x = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), lanes, i, s.samples, 2);
-                a = _mm256_srai_epi32(_mm256_slli_epi32(x, 16), 16);
-                b = _mm256_srai_epi32(x, 16);
-            } else {
-                const __m256i x = _mm256_mmask_i32gather_epi32(_mm256_setzero_si256(), lanes, i, s.samples, 1);
-                a = _mm256_sub_epi32(_mm256_and_si256(x, low), mid);
-                b = _mm256_sub_epi32(_mm256_and_si256(_mm256_srli_epi32(x, 8), low), mid);
-            }
+            splitPairs(s.is16Bit, x, a, b);
             const __m512d f = _mm512_sub_pd(p, _mm512_cvtepi32_pd(i));
             addEight<kUnitLeft, kUnitRight>(a, b, f, g8, lanes, left + j, right + j);
         }
