@@ -1,5 +1,7 @@
 #include "app/song_commands.h"
 
+#include <strings.h>
+
 #include "app/app.h"
 #include "app/data_folder.h"
 #include "base/result_code.h"
@@ -84,10 +86,17 @@ void loadSongOfPath(App& app, const std::string& given) {
     if (MainPanel* panel = app.panel()) panel->play().paint();
 }
 
+std::string suggestedFileName(const std::string& songName, const std::string& extension) {
+    std::string name = songName;
+    if (name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".zks") == 0) name.resize(name.size() - 4);
+    return name + extension;
+}
+
 void saveSongCommand(App& app) {
     AppSoundEngine* e = app.engine();
     if (!e) return;
-    auto chosen = app.host().saveFileDialog("Zapisz piosenkę", kSongFilter, app.songName() + ".zks", "zks");
+    auto chosen =
+        app.host().saveFileDialog("Zapisz piosenkę", kSongFilter, suggestedFileName(app.songName(), ".zks"), "zks");
     if (!chosen) return;
     std::string path = *chosen;
     if (path.size() < 4 || path.compare(path.size() - 4, 4, ".zks") != 0) path += ".zks";

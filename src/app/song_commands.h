@@ -18,6 +18,10 @@ void loadSongOfPath(App& app, const std::string& path);
 // inside, so that it travels as one file; a failure says so and leaves the previous file.
 void saveSongCommand(App& app);
 
+// The file name a save dialog offers for the song: its name without a final ".zks" (a song
+// opened by path keeps it in its name), then `extension`.
+std::string suggestedFileName(const std::string& songName, const std::string& extension);
+
 // The file title a song is known by: the last path component, without its extension when
 // `dropExtension` is set.
 std::string songTitle(const std::string& path, bool dropExtension);

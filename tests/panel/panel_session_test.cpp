@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/data_folder.h"
+#include "app/song_commands.h"
 #include "fakes/test_files.h"
 #include "platform/null/null_sound_device.h"
 #include "keys/wave_sketch.h"
@@ -40,8 +41,9 @@ public:
         return openAnswer;
     }
     std::optional<std::string> saveFileDialog(std::string_view caption, const std::vector<platform::FileFilter>&,
-                                              std::string_view, std::string_view) override {
+                                              std::string_view name, std::string_view) override {
         saveCaptions.emplace_back(caption);
+        saveNames.emplace_back(name);
         return saveAnswer;
     }
     int popupMenu(const std::vector<MenuItem>& items, int, int) override {
@@ -91,7 +93,7 @@ public:
     std::string tooltip;
     int cursor = 0, beeps = 0, menuAnswer = 0, newSongBits = 3;
     bool shift = false;
-    std::vector<std::string> messages, progressCaptions, saveCaptions;
+    std::vector<std::string> messages, progressCaptions, saveCaptions, saveNames;
     std::vector<std::vector<MenuItem>> menus;
     std::optional<std::string> openAnswer, saveAnswer;
     std::function<void()> cancel;
@@ -503,6 +505,7 @@ TEST_F(PanelSession, SaveMenuRendersTheSongToWav) {
     EXPECT_EQ(windows.menus[0][1].text, "Zapisz jako plik WAV…");
     EXPECT_EQ(windows.renderLength, "1.000");  // two periods of 0.5 s
     EXPECT_EQ(windows.saveCaptions.back(), "Zapisz jako plik WAV");
+    EXPECT_EQ(windows.saveNames.back(), "ZelkoraSong.wav");
     EXPECT_EQ(windows.progressCaptions.back(), "Zapisywanie pliku WAV");
     EXPECT_FALSE(e->renderRunning);
     // 1 s of 16-bit mono at 11025 Hz after the 46-byte header (give or take the last sample).
@@ -514,6 +517,28 @@ TEST_F(PanelSession, SaveMenuRendersTheSongToWav) {
     click("Save", 1);
     ASSERT_EQ(windows.messages.size(), 2u);
     EXPECT_NE(windows.messages[1].find("Nie udało się zapisać pliku WAV"), std::string::npos);
+}
+
+// A song opened by its path keeps ".zks" in its name; the save dialogs offer the name without it.
+TEST_F(PanelSession, SaveDialogsOfferTheSongNameWithTheirExtension) {
+    drop("Key0", wav("a.wav", 0.5));
+    {
+        std::lock_guard guard(e->lock());
+        e->addEvent(0, engine::ChannelEvent::start(0.0, 0));  // a song with a length to render
+    }
+    windows.saveAnswer = std::nullopt;
+    for (const char* name : {"Demo.zks", "Demo.ZKS", "Demo"}) {
+        app.setSongName(name);
+        windows.menuAnswer = kSaveMenuSong;
+        click("Save", 1);
+        windows.menuAnswer = kSaveMenuWav;
+        click("Save", 1);
+        ASSERT_GE(windows.saveNames.size(), 2u);
+        EXPECT_EQ(windows.saveNames[windows.saveNames.size() - 2], "Demo.zks") << name;
+        EXPECT_EQ(windows.saveNames.back(), "Demo.wav") << name;
+    }
+    EXPECT_EQ(suggestedFileName("a.zks.zks", ".wav"), "a.zks.wav");
+    EXPECT_EQ(suggestedFileName(".zks", ".wav"), ".wav");
 }
 
 TEST_F(PanelSession, SwitchesBetweenPanelDrumMachineAndTrackEditor) {
