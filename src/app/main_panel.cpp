@@ -358,7 +358,8 @@ void MainPanel::renderSong() {
     parameters.stereo = 1;
     parameters.lengthSeconds = engine_.songEnd() / engine_.timeFactor() / 1000.0;
     if (app_.dialogs().runRenderDialog(engine::RenderDialogModel(parameters), parameters) != 1) return;
-    auto path = host.saveFileDialog("Zapisz jako plik WAV", kWaveFilter, suggestedFileName(app_.songName(), ".wav"), "wav");
+    auto path =
+        host.saveFileDialog("Zapisz jako plik WAV", kWaveFilter, suggestedFileName(app_.songName(), ".wav"), "wav");
     if (!path) return;
     stopAll();
     engine_.renderRunning = true;
